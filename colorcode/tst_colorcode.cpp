@@ -135,8 +135,9 @@ void TestColorCode::roundTripEveryColor() {
 
 void TestColorCode::matchesReferenceOnGeneratedEntries() {
     static const std::string_view pieces[] = {
-        "0", "0", "0", "1", "7", "9", "a", "f", "A", "F", "c", "E", "#", "$", "x", "X",
-        "+", "-", " ", std::string_view("\0", 1), "g", "０", "ｆ", "色", "\xff"};
+        "0", "0",  "0",  "1",  "7",   "9", "a", "f", "A", "F",
+        "c", "E",  "#",  "$",  "x",   "X", "+", "-", " ", std::string_view("\0", 1),
+        "g", "０", "ｆ", "色", "\xff"};
     std::mt19937 random(20261216);
     std::uniform_int_distribution<int> length(0, 12);
     std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);

@@ -1,0 +1,10 @@
+#include "Main.h"
+
+#include "toolkit/application.h"
+
+int main(int argc, char *argv[]) {
+    TApplication application(argc, argv);
+    application.SetTitle("カラーコード変換");
+    application.CreateForm(frmMain);
+    return application.Run();
+}

@@ -1,0 +1,52 @@
+// The application: its title, its forms, the message loop, and the display of
+// errors that a handler lets through.
+#pragma once
+
+#include <QApplication>
+#include <QTranslator>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class TForm;
+
+class TApplication {
+public:
+    // Exits with status 1 and one line on stderr when there is no display.
+    TApplication(int &argc, char **argv);
+    ~TApplication();
+    TApplication(const TApplication &) = delete;
+    TApplication &operator=(const TApplication &) = delete;
+
+    // Captions the error box and names the task bar entry.
+    std::string Title() const { return title_.toStdString(); }
+    void SetTitle(const std::string &title);
+
+    // Creates a form owned by the application; the first one is the main form.
+    template <class Form> void CreateForm(Form *&reference) {
+        auto form = std::make_unique<Form>();
+        reference = form.get();
+        AddForm(std::move(form));
+    }
+    TForm *MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
+
+    // Shows the main form and runs until it closes. Returns the exit status.
+    int Run();
+
+    // Shows `message` in a modal error box and returns when the user has read it.
+    void HandleException(const std::string &message);
+
+private:
+    void AddForm(std::unique_ptr<TForm> form);
+    // What must be in place before Qt starts; returns `argc` for QApplication.
+    static int &BeforeQt(int &argc);
+
+    QApplication qt_;
+    QTranslator qtTexts_;
+    QString title_;
+    std::vector<std::unique_ptr<TForm>> forms_; // destroyed before qt_
+};
+
+// The one application object, while it exists.
+extern TApplication *Application;

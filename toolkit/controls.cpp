@@ -1,0 +1,104 @@
+#include "controls.h"
+
+#include "ansi.h"
+
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QPainter>
+
+TButton::TButton(QWidget *parent) : QPushButton(parent) {
+    // Enter presses the focused button, as Space does.
+    setAutoDefault(true);
+    connect(this, &QPushButton::clicked, this, [this] {
+        if (OnClick)
+            Dispatch([this] { OnClick(this); });
+    });
+}
+
+void TButton::SetFocus() {
+    setFocus(Qt::OtherFocusReason);
+}
+
+TLabel::TLabel(QWidget *parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+}
+
+void TLabel::setFontColor(TColor color) {
+    fontColor_ = color;
+    QPalette colors = palette();
+    colors.setColor(QPalette::WindowText, ToQColor(color, colors));
+    setPalette(colors);
+}
+
+bool TLabel::event(QEvent *event) {
+    // The layout gives the text only after the geometry, so size to it once the
+    // label is about to be shown.
+    if (event->type() == QEvent::Polish && autoSize_)
+        resize(sizeHint());
+    return QLabel::event(event);
+}
+
+TEdit::TEdit(QWidget *parent) : QLineEdit(parent) {}
+
+std::string TEdit::Text() const {
+    return text().toStdString();
+}
+
+void TEdit::SetText(std::string_view text) {
+    setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+std::size_t TEdit::GetTextLen() const {
+    return AnsiLength(text());
+}
+
+bool TEdit::NotifyKeys(const QString &characters) {
+    if (!OnKeyPress)
+        return true;
+    bool apply = true;
+    for (char32_t character : characters.toUcs4()) {
+        TKey key = character;
+        apply = Dispatch([&] { OnKeyPress(this, key); }) && key != 0 && apply;
+    }
+    return apply;
+}
+
+void TEdit::keyPressEvent(QKeyEvent *event) {
+    // Delete moves the caret's neighbour away but is no character, though X
+    // reports it with text; Backspace and control characters do count.
+    const bool isCharacter = !event->text().isEmpty() && event->key() != Qt::Key_Delete;
+    if (isCharacter && !NotifyKeys(event->text())) {
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void TEdit::inputMethodEvent(QInputMethodEvent *event) {
+    if (!event->commitString().isEmpty() && !NotifyKeys(event->commitString())) {
+        event->accept();
+        return;
+    }
+    QLineEdit::inputMethodEvent(event);
+}
+
+TShape::TShape(QWidget *parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TShape::setColor(TColor color) {
+    if (color == color_)
+        return;
+    color_ = color;
+    update();
+    emit colorChanged(color_);
+}
+
+void TShape::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    painter.fillRect(rect(), ToQColor(color_, palette()));
+    // A one-pixel pen in the widget's own units: it grows with the screen's density.
+    painter.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+}

@@ -1,0 +1,87 @@
+// The window's controls: buttons, labels, the code field and the color swatch.
+#pragma once
+
+#include "colors.h"
+#include "events.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <string>
+#include <string_view>
+
+class TButton : public QPushButton {
+    Q_OBJECT
+public:
+    explicit TButton(QWidget *parent = nullptr);
+
+    TNotifyEvent OnClick;
+
+    void SetFocus();
+};
+
+class TLabel : public QLabel {
+    Q_OBJECT
+    Q_PROPERTY(int fontColor READ fontColor WRITE setFontColor)
+    Q_PROPERTY(bool autoSize READ autoSize WRITE setAutoSize)
+public:
+    explicit TLabel(QWidget *parent = nullptr);
+
+    TColor fontColor() const { return fontColor_; }
+    void setFontColor(TColor color);
+    bool autoSize() const { return autoSize_; }
+    void setAutoSize(bool on) { autoSize_ = on; }
+
+protected:
+    bool event(QEvent *event) override;
+
+private:
+    TColor fontColor_ = clWindowText;
+    bool autoSize_ = true;
+};
+
+// The text is UTF-8 at this interface.
+class TEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TEdit(QWidget *parent = nullptr);
+
+    // Told of each character the field receives, before it applies it.
+    // Setting Key to 0 drops the character.
+    TKeyPressEvent OnKeyPress;
+
+    std::string Text() const;
+    void SetText(std::string_view text);
+    // The text's length in bytes of the Japanese Windows code page.
+    std::size_t GetTextLen() const;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+
+private:
+    // False when the handler dropped or failed on any of `characters`.
+    bool NotifyKeys(const QString &characters);
+};
+
+// A rectangle with a one-pixel black pen, filled with its color; any value is
+// stored whole, and a change repaints it at once.
+class TShape : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(int color READ color WRITE setColor NOTIFY colorChanged)
+public:
+    explicit TShape(QWidget *parent = nullptr);
+
+    TColor color() const { return color_; }
+    void setColor(TColor color);
+
+signals:
+    void colorChanged(int color);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    TColor color_ = clWhite;
+};

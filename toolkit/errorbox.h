@@ -1,0 +1,24 @@
+// The box that shows an error's message to the user.
+#pragma once
+
+#include <QMessageBox>
+
+// The message as the box shows it: a "." is added when the last character
+// sorts after ".", as a sentence-ending period would.
+QString WithClosingPeriod(const QString &message);
+
+// A stop icon, one OK button, the message as plain text. A message too long for
+// the screen is shown wrapped and cut in the middle; Ctrl+C still copies it whole.
+class TErrorBox : public QMessageBox {
+    Q_OBJECT
+public:
+    TErrorBox(const QString &title, const QString &message, QWidget *parent = nullptr);
+
+    QString message() const { return message_; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    QString message_;
+};

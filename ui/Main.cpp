@@ -1,0 +1,40 @@
+#include "Main.h"
+
+#include "colorcode.h"
+
+TfrmMain *frmMain = nullptr;
+
+TfrmMain::TfrmMain(QWidget *parent) : TForm(parent) {
+    setupUi(this);
+    BindEvents<TfrmMain>({
+        {"btnCloseClick", &TfrmMain::btnCloseClick},
+        {"btnSelCClick", &TfrmMain::btnSelCClick},
+        {"btnCH_DClick", &TfrmMain::btnCH_DClick},
+        {"btnCH_UClick", &TfrmMain::btnCH_UClick},
+        {"Edit1KeyPress", &TfrmMain::Edit1KeyPress},
+    });
+}
+
+void TfrmMain::btnCloseClick(TObject *) {
+    Close();
+}
+
+void TfrmMain::btnSelCClick(TObject *) {
+    if (ColorDialog1->Execute())
+        Shape1->setColor(ColorDialog1->Color);
+}
+
+void TfrmMain::btnCH_DClick(TObject *) {
+    Edit1->SetText(ColorToCode(Shape1->color()));
+}
+
+void TfrmMain::btnCH_UClick(TObject *) {
+    Shape1->setColor(CodeToColor(Edit1->Text()));
+}
+
+// Runs before the field takes the key, so at five characters the one being
+// typed is the sixth: the focus waits on "↑" for Enter.
+void TfrmMain::Edit1KeyPress(TObject *, TKey &) {
+    if (Edit1->GetTextLen() == 5)
+        btnCH_U->SetFocus();
+}
