@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+#include <limits>
+
 TButton::TButton(QWidget *parent) : QPushButton(parent) {
     // Enter presses the focused button, as Space does.
     setAutoDefault(true);
@@ -38,7 +40,9 @@ bool TLabel::event(QEvent *event) {
     return QLabel::event(event);
 }
 
-TEdit::TEdit(QWidget *parent) : QLineEdit(parent) {}
+TEdit::TEdit(QWidget *parent) : QLineEdit(parent) {
+    setMaxLength(std::numeric_limits<int>::max()); // no limit, where Qt would stop at 32767
+}
 
 std::string TEdit::Text() const {
     return text().toStdString();
