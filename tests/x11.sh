@@ -1,0 +1,83 @@
+# Shared by the real-window tests: a private X server with a window manager,
+# the program started in an empty home, and a look at what it shows.
+# Source it; every function fails the test with a message on stderr.
+
+set -euo pipefail
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Starts Xvfb on a free display and openbox on it; both end with the script.
+start_x11() {
+    local fifo
+    fifo=$(mktemp -u)
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 "${SCREEN_SIZE:-1280x1024x24}" -nolisten tcp 3>"$fifo" 2>/dev/null &
+    XVFB_PID=$!
+    read -r -t 20 display_number <"$fifo" || fail "Xvfb did not start"
+    rm -f "$fifo"
+    export DISPLAY=":$display_number"
+    WM_LOG=$(mktemp)
+    trap 'kill ${APP_PID:-} ${WM_PID:-} $XVFB_PID 2>/dev/null || true; rm -rf "${SANDBOX:-/nonexistent}" "$WM_LOG"' EXIT
+    for _ in $(seq 200); do
+        if [[ -z "${WM_PID:-}" ]] || ! kill -0 "$WM_PID" 2>/dev/null; then
+            openbox --sm-disable >>"$WM_LOG" 2>&1 &
+            WM_PID=$!
+        fi
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.1
+    done
+    cat "$WM_LOG" >&2
+    fail "openbox did not start"
+}
+
+# Starts the program with an empty home and XDG folders under $SANDBOX, and
+# waits for its window: sets APP_PID and APP_WINDOW.
+start_program() {
+    SANDBOX=$(mktemp -d)
+    mkdir -p "$SANDBOX"/{home,config,data,cache,state,runtime}
+    chmod 700 "$SANDBOX/runtime"
+    HOME="$SANDBOX/home" XDG_CONFIG_HOME="$SANDBOX/config" XDG_DATA_HOME="$SANDBOX/data" \
+        XDG_CACHE_HOME="$SANDBOX/cache" XDG_STATE_HOME="$SANDBOX/state" \
+        XDG_RUNTIME_DIR="$SANDBOX/runtime" "$@" &
+    APP_PID=$!
+    APP_WINDOW=$(xdotool search --sync --onlyvisible --pid "$APP_PID" --name '^Tavrello$' | head -n1)
+    [[ -n "$APP_WINDOW" ]] || fail "no window appeared"
+    xdotool windowactivate --sync "$APP_WINDOW" >/dev/null 2>&1 || true
+    wait_for 'active_window_is "$APP_WINDOW"' "the window to be active"
+}
+
+active_window_is() { [[ "$(xdotool getactivewindow 2>/dev/null)" == "$1" ]]; }
+
+# Waits up to five seconds for a shell condition.
+wait_for() {
+    for _ in $(seq 50); do
+        eval "$1" && return 0
+        sleep 0.1
+    done
+    fail "timed out waiting for $2"
+}
+
+# The named window's client origin: "X Y".
+window_origin() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}'
+}
+
+# The color at client pixel (X, Y) of window W, as "#RRGGBB".
+pixel_at() {
+    local window=$1 x=$2 y=$3 origin shot
+    read -r ox oy <<<"$(window_origin "$window")"
+    shot=$(mktemp --suffix=.png)
+    import -window root "$shot"
+    convert "$shot" -crop "1x1+$((ox + x))+$((oy + y))" -depth 8 txt:- | tail -n1 | grep -o '#[0-9A-F]\{6\}'
+    rm -f "$shot"
+}
+
+# Waits for the program to end and fails unless it ended with status 0.
+expect_exit_zero() {
+    local status=0
+    for _ in $(seq 50); do kill -0 "$APP_PID" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$APP_PID" 2>/dev/null && fail "the program did not end"
+    wait "$APP_PID" || status=$?
+    APP_PID=
+    [[ $status -eq 0 ]] || fail "exit status $status"
+}
