@@ -15,13 +15,10 @@ xprop -id "$APP_WINDOW" _NET_WM_ICON_NAME | grep -qF '"カラーコード変換"
 xprop -id "$APP_WINDOW" WM_CLASS | grep -qF '"tavrello", "tavrello"' || fail "window class"
 
 # Outer size 317 x 241 with the frame, centred on the 1280 x 1024 screen.
-read -r left right top bottom <<<"$(xprop -id "$APP_WINDOW" _NET_FRAME_EXTENTS | tr -d ',' | awk '{print $3, $4, $5, $6}')"
-read -r width height <<<"$(xwininfo -id "$APP_WINDOW" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')"
-read -r x y <<<"$(window_origin "$APP_WINDOW")"
-outer="$((width + left + right))x$((height + top + bottom))"
-[[ "$outer" == 317x241 ]] || fail "outer size $outer (frame $left $right $top $bottom)"
-frame_at="$((x - left)),$((y - top))"
-[[ "$frame_at" == "$(((1280 - 317) / 2)),$(((1024 - 241) / 2))" ]] || fail "placed at $frame_at"
+read -r outer_width outer_height frame_x frame_y <<<"$(outer_geometry "$APP_WINDOW")"
+[[ "${outer_width}x$outer_height" == 317x241 ]] || fail "outer size ${outer_width}x$outer_height"
+[[ "$frame_x,$frame_y" == "$(((1280 - 317) / 2)),$(((1024 - 241) / 2))" ]] ||
+    fail "placed at $frame_x,$frame_y"
 
 # The swatch (72, 24, 65 x 65) is white at start, inside its black pen.
 swatch() { pixel_at "$APP_WINDOW" 104 56; }
@@ -48,6 +45,10 @@ wait_for '! xdotool search --onlyvisible --name "^カラーコード変換$" >/d
 xdotool key Tab space
 dialog=$(xdotool search --sync --onlyvisible --name '^色を選択$' | head -n1)
 [[ -n "$dialog" ]] || fail "no color dialog"
+# Centred across the screen, a third of the free height above it.
+read -r outer_width outer_height frame_x frame_y <<<"$(outer_geometry "$dialog")"
+[[ "$frame_x,$frame_y" == "$(((1280 - outer_width) / 2)),$(((1024 - outer_height) / 3))" ]] ||
+    fail "dialog (${outer_width}x$outer_height) placed at $frame_x,$frame_y"
 xdotool key alt+h ctrl+a
 xdotool type --delay 30 '#00ff00'
 import -window root "$artifacts/color-dialog.png"

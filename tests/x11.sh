@@ -62,6 +62,15 @@ window_origin() {
     xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}'
 }
 
+# A window's size and position with its frame: "WIDTH HEIGHT X Y".
+outer_geometry() {
+    local left right top bottom width height x y
+    read -r left right top bottom <<<"$(xprop -id "$1" _NET_FRAME_EXTENTS | tr -d ',' | awk '{print $3, $4, $5, $6}')"
+    read -r width height <<<"$(xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')"
+    read -r x y <<<"$(window_origin "$1")"
+    echo "$((width + left + right)) $((height + top + bottom)) $((x - left)) $((y - top))"
+}
+
 # The color at client pixel (X, Y) of window W, as "#RRGGBB".
 pixel_at() {
     local window=$1 x=$2 y=$3 origin shot

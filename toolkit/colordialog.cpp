@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QEvent>
 #include <QScreen>
 
 TColorDialog::TColorDialog(QWidget *parent) : QWidget(parent) {
@@ -20,18 +21,54 @@ bool TColorDialog::Execute() {
     return true;
 }
 
+namespace {
+
+// Where the rule puts a window of outer size `outer` on `screen`.
+QPoint PlacedAt(const QScreen &screen, QSize outer) {
+    const QRect free = screen.availableGeometry();
+    return {free.x() + std::max(0, (free.width() - outer.width()) / 2),
+            free.y() + std::max(0, (free.height() - outer.height()) / 3)};
+}
+
+// Places the dialog again once the window manager has framed it, when the
+// frame turns out other than estimated.
+class Replacer : public QObject {
+public:
+    Replacer(QWidget &dialog, QScreen &screen, QSize estimate)
+        : QObject(&dialog), dialog_(dialog), screen_(screen), estimate_(estimate) {
+        dialog.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::Paint || event->type() == QEvent::WindowActivate) {
+            const QSize outer = dialog_.frameGeometry().size();
+            if (outer != dialog_.size() && outer != estimate_)
+                dialog_.move(PlacedAt(screen_, outer));
+            if (outer != dialog_.size())
+                deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget &dialog_;
+    QScreen &screen_;
+    QSize estimate_;
+};
+
+} // namespace
+
 void TColorDialog::Place(QColorDialog &dialog) {
     const QWidget *active = QApplication::activeWindow();
     QScreen *screen = active ? active->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
     dialog.adjustSize();
-    // The frame is known only once the dialog is mapped; the main window's is
-    // the best estimate of it.
+    // The main window's frame is the best estimate until the dialog has its own.
     QSize outer = dialog.size();
     if (active)
         outer += active->frameGeometry().size() - active->size();
-    const QRect free = screen->availableGeometry();
-    dialog.move(free.x() + std::max(0, (free.width() - outer.width()) / 2),
-                free.y() + std::max(0, (free.height() - outer.height()) / 3));
+    dialog.move(PlacedAt(*screen, outer));
+    new Replacer(dialog, *screen, outer);
 }

@@ -49,8 +49,7 @@ void TForm::BindByName(std::map<std::string, TAnyHandler> handlers) {
 void TForm::showEvent(QShowEvent *event) {
     if (outerSize_.isEmpty()) {
         outerSize_ = size();
-        fittedSize_ = size();
-        FitToFrame();
+        FitToFrame(FrameMargins());
         if (!focusWidget()) {
             // The first control in tab order, as the window opens.
             QWidget *first = nextInFocusChain();
@@ -63,32 +62,46 @@ void TForm::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
 }
 
-void TForm::moveEvent(QMoveEvent *event) {
-    QWidget::moveEvent(event);
-    FitToFrame();
+bool TForm::event(QEvent *event) {
+    const bool handled = QWidget::event(event);
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Paint: // the first one comes once the window manager has framed it
+    case QEvent::WindowActivate:
+        RefitWhenFramed();
+        break;
+    default:
+        break;
+    }
+    return handled;
 }
 
-void TForm::resizeEvent(QResizeEvent *event) {
-    QWidget::resizeEvent(event);
-    FitToFrame();
-}
-
-void TForm::FitToFrame() {
-    if (outerSize_.isEmpty() || size() != fittedSize_)
-        return; // not shown yet, or the user has resized it
+QMargins TForm::FrameMargins() const {
     const QRect outer = frameGeometry(), inner = geometry();
-    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
-                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
-    if (frame == fittedFrame_ && isVisible())
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
+void TForm::RefitWhenFramed() {
+    // Until the user resizes the window, a frame that appears or changes is
+    // taken out of the client area, so the outer size stays the layout's.
+    if (outerSize_.isEmpty() || size() != fittedSize_)
         return;
+    const QMargins frame = FrameMargins();
+    if (frame != fittedFrame_)
+        FitToFrame(frame);
+}
+
+void TForm::FitToFrame(const QMargins &frame) {
     fittedFrame_ = frame;
     fittedSize_ = outerSize_.shrunkBy(frame);
     resize(fittedSize_);
-    if (position_ == QLatin1String("poScreenCenter")) {
-        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-            const QRect area = screen->geometry();
-            move(area.x() + std::max(0, (area.width() - outerSize_.width()) / 2),
-                 area.y() + std::max(0, (area.height() - outerSize_.height()) / 2));
-        }
+    if (position_ != QLatin1String("poScreenCenter"))
+        return;
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move(area.x() + std::max(0, (area.width() - outerSize_.width()) / 2),
+             area.y() + std::max(0, (area.height() - outerSize_.height()) / 2));
     }
 }

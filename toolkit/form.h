@@ -43,13 +43,14 @@ protected:
     // The layout's size is the window's outer size, frame included; the frame is
     // known once the window manager has framed the window.
     void showEvent(QShowEvent *event) override;
-    void moveEvent(QMoveEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     using TAnyHandler = std::variant<TNotifyEvent, TKeyPressEvent>;
     void BindByName(std::map<std::string, TAnyHandler> handlers);
-    void FitToFrame();
+    QMargins FrameMargins() const;
+    void RefitWhenFramed();
+    void FitToFrame(const QMargins &frame);
 
     TColor color_ = clBtnFace;
     QString position_;
