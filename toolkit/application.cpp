@@ -5,6 +5,7 @@
 #include "modal.h"
 
 #include <QFont>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QSettings>
 
@@ -76,6 +77,10 @@ void TApplication::SetTitle(const std::string &title) {
     title_ = QString::fromStdString(title);
     if (TForm *form = MainForm())
         form->setWindowIconText(title_);
+}
+
+void TApplication::SetIcon(const std::string &path) {
+    QApplication::setWindowIcon(QIcon(QString::fromStdString(path)));
 }
 
 void TApplication::AddForm(std::unique_ptr<TForm> form) {

@@ -23,6 +23,9 @@ public:
     std::string Title() const { return title_.toStdString(); }
     void SetTitle(const std::string &title);
 
+    // The icon of every window, from a file or a Qt resource path.
+    void SetIcon(const std::string &path);
+
     // Creates a form owned by the application; the first one is the main form.
     template <class Form> void CreateForm(Form *&reference) {
         auto form = std::make_unique<Form>();
