@@ -1,5 +1,6 @@
 #include "application.h"
 
+#include "accessibility.h"
 #include "errorbox.h"
 #include "form.h"
 #include "modal.h"
@@ -56,6 +57,7 @@ TApplication::TApplication(int &argc, char **argv) : qt_(BeforeQt(argc), argv) {
     QCoreApplication::setApplicationName(QStringLiteral("tavrello"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TAVRELLO_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("tavrello"));
+    InstallAccessibility();
 
     // The layout asks for the Windows Japanese UI face; IPA P Gothic has its metrics.
     for (const char *face : {"ＭＳ Ｐゴシック", "MS PGothic"})

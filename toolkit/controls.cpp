@@ -2,6 +2,7 @@
 
 #include "ansi.h"
 
+#include <QAccessible>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -95,6 +96,10 @@ void TShape::setColor(TColor color) {
         return;
     color_ = color;
     update();
+    QAccessibleEvent description(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&description);
+    QAccessibleValueChangeEvent value(this, QString::fromStdString(ColorToCode(color_)));
+    QAccessible::updateAccessibility(&value);
     emit colorChanged(color_);
 }
 
