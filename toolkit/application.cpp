@@ -35,6 +35,23 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext &, const QSt
 
 } // namespace
 
+bool TApplication::FaceSubstitution::eventFilter(QObject *object, QEvent *event) {
+    // The layout asks for the Windows Japanese UI face, which is not here; IPA P
+    // Gothic has its metrics. Swapped as the font is set, before Qt looks the
+    // missing face up, which costs more than the whole first paint.
+    if (event->type() == QEvent::FontChange && object->isWidgetType()) {
+        auto *widget = static_cast<QWidget *>(object);
+        const QString family = widget->font().family();
+        if (family == QString::fromUtf8("ＭＳ Ｐゴシック") ||
+            family == QLatin1String("MS PGothic")) {
+            QFont font = widget->font();
+            font.setFamily(QStringLiteral("IPAPGothic"));
+            widget->setFont(font);
+        }
+    }
+    return false;
+}
+
 int &TApplication::BeforeQt(int &argc) {
     qInstallMessageHandler(StartupMessageHandler);
     // Qt's color dialog keeps its custom colors in the user's settings and reads
@@ -59,10 +76,7 @@ TApplication::TApplication(int &argc, char **argv) : qt_(BeforeQt(argc), argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral("tavrello"));
     InstallAccessibility();
 
-    // The layout asks for the Windows Japanese UI face; IPA P Gothic has its metrics.
-    for (const char *face : {"ＭＳ Ｐゴシック", "MS PGothic"})
-        QFont::insertSubstitutions(QString::fromUtf8(face),
-                                   {QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")});
+    qt_.installEventFilter(&faces_);
 
     // Every text is Japanese, whatever the user's locale: Qt's own too.
     if (qtTexts_.load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
@@ -82,7 +96,7 @@ void TApplication::SetTitle(const std::string &title) {
 }
 
 void TApplication::SetIcon(const std::string &path) {
-    QApplication::setWindowIcon(QIcon(QString::fromStdString(path)));
+    iconPath_ = QString::fromStdString(path);
 }
 
 void TApplication::AddForm(std::unique_ptr<TForm> form) {
@@ -93,6 +107,12 @@ void TApplication::AddForm(std::unique_ptr<TForm> form) {
 int TApplication::Run() {
     if (TForm *form = MainForm())
         form->show();
+    // Decoding the icon is not needed for the first paint: the window manager
+    // is handed it once the loop has sent the window to the screen.
+    if (!iconPath_.isEmpty())
+        QMetaObject::invokeMethod(
+            &qt_, [path = iconPath_] { QApplication::setWindowIcon(QIcon(path)); },
+            Qt::QueuedConnection);
     return QApplication::exec();
 }
 

@@ -45,9 +45,16 @@ private:
     // What must be in place before Qt starts; returns `argc` for QApplication.
     static int &BeforeQt(int &argc);
 
+    class FaceSubstitution : public QObject {
+    protected:
+        bool eventFilter(QObject *object, QEvent *event) override;
+    };
+
     QApplication qt_;
+    FaceSubstitution faces_;
     QTranslator qtTexts_;
     QString title_;
+    QString iconPath_;
     std::vector<std::unique_ptr<TForm>> forms_; // destroyed before qt_
 };
 

@@ -1,0 +1,11 @@
+// Baseline (a): the least a Qt Widgets program does to show a window.
+#include <QApplication>
+#include <QWidget>
+
+int main(int argc, char *argv[]) {
+    QApplication application(argc, argv);
+    QWidget window;
+    window.resize(317, 241);
+    window.show();
+    return application.exec();
+}
