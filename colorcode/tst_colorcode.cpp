@@ -1,34 +1,10 @@
 #include "colorcode.h"
+#include "reference_model.h"
 
 #include <QTest>
 
-#include <cctype>
-#include <optional>
 #include <random>
 
-namespace {
-
-std::string ExpectedMessage(std::string_view entry) {
-    return "'$00" + std::string(entry) + "' は整数ではありません";
-}
-
-// An independent model of the parse: every byte after the "$" a digit, and
-// no more than eight of them once the leading zeros are gone.
-std::optional<TColor> ReferenceParse(std::string_view entry) {
-    const std::string text = "00" + std::string(entry);
-    for (const char c : text)
-        if (!std::isxdigit(static_cast<unsigned char>(c)))
-            return std::nullopt;
-    const auto first = text.find_first_not_of('0');
-    if (first == std::string::npos)
-        return 0;
-    const std::string significant = text.substr(first);
-    if (significant.size() > 8)
-        return std::nullopt;
-    return static_cast<TColor>(static_cast<std::uint32_t>(std::stoul(significant, nullptr, 16)));
-}
-
-} // namespace
 
 class TestColorCode : public QObject {
     Q_OBJECT
@@ -117,7 +93,7 @@ void TestColorCode::codeToColorFails() {
         QFAIL(qPrintable(QStringLiteral("accepted as %1").arg(color)));
     } catch (const EConvertError &e) {
         QCOMPARE(QByteArray::fromStdString(e.Message()),
-                 QByteArray::fromStdString(ExpectedMessage(text)));
+                 QByteArray::fromStdString(ReferenceMessage(text)));
     }
 }
 
@@ -146,7 +122,7 @@ void TestColorCode::matchesReferenceOnGeneratedEntries() {
         std::string entry;
         for (int n = length(random); n > 0; --n)
             entry += pieces[pick(random)];
-        const std::optional<TColor> expected = ReferenceParse(entry);
+        const std::optional<TColor> expected = ReferenceCodeToColor(entry);
         try {
             const TColor color = CodeToColor(entry);
             if (!expected || *expected != color)
@@ -155,7 +131,7 @@ void TestColorCode::matchesReferenceOnGeneratedEntries() {
         } catch (const EConvertError &e) {
             if (expected)
                 QFAIL(qPrintable("rejected: " + QByteArray::fromStdString(entry)));
-            QCOMPARE(e.Message(), ExpectedMessage(entry));
+            QCOMPARE(e.Message(), ReferenceMessage(entry));
             ++rejected;
         }
     }
