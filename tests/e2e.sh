@@ -35,7 +35,7 @@ wait_for '[[ "$(swatch)" == "#FF0000" ]]' "a red swatch"
 xdotool key shift+Tab shift+Tab shift+Tab ctrl+a
 xdotool type --delay 30 zz
 xdotool key Tab Tab Tab space
-box=$(xdotool search --sync --onlyvisible --name '^カラーコード変換$' | head -n1)
+box=$(wait_window "カラーコード変換")
 import -window root "$artifacts/error-box.png"
 xdotool key Return
 wait_for '! xdotool search --onlyvisible --name "^カラーコード変換$" >/dev/null' "the box to close"
@@ -43,7 +43,7 @@ wait_for '! xdotool search --onlyvisible --name "^カラーコード変換$" >/d
 
 # The real color dialog: open it from "色の選択", type a color, confirm.
 xdotool key Tab space
-dialog=$(xdotool search --sync --onlyvisible --name '^色を選択$' | head -n1)
+dialog=$(wait_window "色を選択")
 [[ -n "$dialog" ]] || fail "no color dialog"
 # Centred across the screen, a third of the free height above it.
 read -r outer_width outer_height frame_x frame_y <<<"$(outer_geometry "$dialog")"

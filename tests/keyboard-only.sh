@@ -14,7 +14,7 @@ xdotool key Return
 wait_for '[[ "$(swatch)" == "#00FF00" ]]' "the typed code to paint the swatch"
 
 xdotool key Tab space # "↑" -> "色の選択"
-xdotool search --sync --onlyvisible --name '^色を選択$' >/dev/null
+wait_window "色を選択" >/dev/null
 xdotool key alt+b Down space # the basic colors, one down from black
 xdotool key Return
 wait_for '! xdotool search --onlyvisible --name "^色を選択$" >/dev/null' "the dialog to close"

@@ -8,7 +8,7 @@ program=$1
 start_x11
 start_program "$program"
 xdotool key Tab Tab Tab Tab space
-dialog=$(xdotool search --sync --onlyvisible --name '^色を選択$' | head -n1)
+dialog=$(wait_window "色を選択")
 xdotool key alt+h ctrl+a
 xdotool type --delay 30 '#123456'
 xdotool key alt+a

@@ -40,10 +40,18 @@ start_program() {
         XDG_CACHE_HOME="$SANDBOX/cache" XDG_STATE_HOME="$SANDBOX/state" \
         XDG_RUNTIME_DIR="$SANDBOX/runtime" "$@" &
     APP_PID=$!
-    APP_WINDOW=$(xdotool search --sync --onlyvisible --pid "$APP_PID" --name '^Tavrello$' | head -n1)
-    [[ -n "$APP_WINDOW" ]] || fail "no window appeared"
+    APP_WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --pid "$APP_PID" --name '^Tavrello$' | head -n1) || true
+    [[ -n "$APP_WINDOW" ]] || fail "no window appeared within 20 s"
     xdotool windowactivate --sync "$APP_WINDOW" >/dev/null 2>&1 || true
     wait_for 'active_window_is "$APP_WINDOW"' "the window to be active"
+}
+
+# Waits up to 20 seconds for a visible window titled exactly $1; prints its id.
+wait_window() {
+    local id
+    id=$(timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | head -n1) || true
+    [[ -n "$id" ]] || fail "no window '$1' within 20 s"
+    echo "$id"
 }
 
 active_window_is() { [[ "$(xdotool getactivewindow 2>/dev/null)" == "$1" ]]; }
