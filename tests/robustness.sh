@@ -46,9 +46,16 @@ for input in "$inputs"/*; do
     [[ "$(field)" == "$before" ]] || fail "$name changed the field"
 done
 
-# Rapid "↑" on a bad entry: each press brings the box, each Return dismisses it.
+# Rapid "↑" on a bad entry, faster than the box can come and go: keys that
+# reach the window while the box is up are dropped, so a box may be left
+# open at the end; it must still answer Return, and nothing else may change.
 xdotool key Tab Tab Tab
 for _ in $(seq 20); do xdotool key --delay 20 space Return; done
+for _ in $(seq 10); do
+    sleep 0.5
+    box_open || break
+    xdotool key Return
+done
 wait_for '! box_open' "the last box to close"
 alive
 xdotool key shift+Tab shift+Tab shift+Tab
