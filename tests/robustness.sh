@@ -5,18 +5,18 @@
 # Usage: robustness.sh PROGRAM
 source "$(dirname "$0")/x11.sh"
 program=$1
-inputs=$(mktemp -d)
-trap 'rm -rf "$inputs"' RETURN
 
+start_x11
+start_program "$program"
+inputs="$SANDBOX/inputs" # removed with the sandbox
+mkdir "$inputs"
 head -c $((1 << 20)) /dev/zero | tr '\0' z >"$inputs/megabyte"
-python3 -c 'import sys; sys.stdout.write("".join(map(chr, range(1, 256))))' >"$inputs/every-byte"
+for byte in $(seq 1 255); do printf "\\$(printf %03o "$byte")"; done >"$inputs/every-byte"
 printf '<b>x</b>' >"$inputs/markup"
 printf '%%s%%n%%1' >"$inputs/format"
 printf 'שלום مرحبا' >"$inputs/right-to-left"
 printf 'e\xcc\x81\xcc\x88a\xe2\x80\x8d\xf0\x9f\x98\x80' >"$inputs/combining"
 
-start_x11
-start_program "$program"
 swatch() { pixel_at "$APP_WINDOW" 104 56; }
 field() { # the field's text, through the clipboard; focus ends on the field
     xdotool key ctrl+a ctrl+c
