@@ -1,7 +1,6 @@
 #include "accessibility.h"
 
 #include "controls.h"
-#include "form.h"
 
 #include <QAccessibleWidget>
 
@@ -26,7 +25,7 @@ QAccessibleInterface *Factory(const QString &className, QObject *object) {
     if (className == QLatin1String("TShape"))
         return new ShapeAccessible(static_cast<TShape *>(object));
     // A form is a window to the screen reader, as a dialog is.
-    if (className == QLatin1String("TForm") || qobject_cast<TForm *>(object))
+    if (className == QLatin1String("TForm"))
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
     return nullptr;
 }

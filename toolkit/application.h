@@ -20,7 +20,6 @@ public:
     TApplication &operator=(const TApplication &) = delete;
 
     // Captions the error box and names the task bar entry.
-    std::string Title() const { return title_.toStdString(); }
     void SetTitle(const std::string &title);
 
     // The icon of every window, from a file or a Qt resource path.

@@ -8,7 +8,6 @@
 
 constexpr TColor clBtnFace = static_cast<TColor>(0xFF00000Fu);
 constexpr TColor clWindowText = static_cast<TColor>(0xFF000008u);
-constexpr TColor clNavy = 0x00800000;
 constexpr TColor clBlack = 0x00000000;
 constexpr TColor clWhite = 0x00FFFFFF;
 
