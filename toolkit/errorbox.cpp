@@ -63,6 +63,20 @@ TErrorBox::TErrorBox(const QString &title, const QString &message, QWidget *pare
     setEscapeButton(QMessageBox::Ok);
 }
 
+void TErrorBox::showEvent(QShowEvent *event) {
+    // Qt sizes a message box as it is shown, but its buttons are polished only
+    // later and the box is sized again from the event loop, after it is mapped;
+    // a window manager still placing it then can leave it at the screen's
+    // corner. So the second sizing is done now, and the box centred again.
+    QMessageBox::showEvent(event);
+    if (event->spontaneous() || testAttribute(Qt::WA_Moved))
+        return;
+    QEvent settle(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(this, &settle);
+    adjustPosition(parentWidget());
+    setAttribute(Qt::WA_Moved, false); // placed, not moved by the user
+}
+
 void TErrorBox::keyPressEvent(QKeyEvent *event) {
     if (event->matches(QKeySequence::Copy)) {
         // The layout native message boxes copy, with the whole message.
