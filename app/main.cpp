@@ -1,6 +1,6 @@
 #include "Main.h"
 
-#include "toolkit/application.h"
+#include "application.h"
 
 int main(int argc, char *argv[]) {
     TApplication application(argc, argv);

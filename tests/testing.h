@@ -2,8 +2,8 @@
 // the modal dialogs that the program would otherwise wait on.
 #pragma once
 
-#include "toolkit/application.h"
-#include "toolkit/modal.h"
+#include "application.h"
+#include "modal.h"
 
 #include <QDialog>
 #include <QList>

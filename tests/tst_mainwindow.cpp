@@ -1,7 +1,7 @@
 #include "Main.h"
 #include "testing.h"
 
-#include "toolkit/errorbox.h"
+#include "errorbox.h"
 
 #include <QAbstractButton>
 #include <QApplication>

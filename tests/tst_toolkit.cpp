@@ -1,9 +1,9 @@
 #include "testing.h"
 
-#include "toolkit/ansi.h"
-#include "toolkit/controls.h"
-#include "toolkit/errorbox.h"
-#include "toolkit/form.h"
+#include "ansi.h"
+#include "controls.h"
+#include "errorbox.h"
+#include "form.h"
 
 #include <QApplication>
 

@@ -2,7 +2,7 @@
 // matters here happens between the program and the window manager.
 #include "testing.h"
 
-#include "toolkit/errorbox.h"
+#include "errorbox.h"
 
 #include <QScreen>
 

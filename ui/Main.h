@@ -7,7 +7,7 @@
 // not caught here: it leaves the handler and the toolkit shows it to the user.
 #pragma once
 
-#include "toolkit/form.h"
+#include "form.h"
 #include "ui_Main.h"
 
 class TfrmMain : public TForm, public Ui::TfrmMain {
