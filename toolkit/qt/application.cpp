@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include "accessibility.h"
+#include "environment.h"
 #include "errorbox.h"
 #include "form.h"
 #include "modal.h"
@@ -53,6 +54,7 @@ bool TApplication::FaceSubstitution::eventFilter(QObject *object, QEvent *event)
 }
 
 int &TApplication::BeforeQt(int &argc) {
+    KeepEnvironmentClean();
     qInstallMessageHandler(StartupMessageHandler);
     // Qt's color dialog keeps its custom colors in the user's settings and reads
     // other programs' there; this program keeps nothing between runs, so Qt's
