@@ -4,6 +4,7 @@
 #include "environment.h"
 #include "errorbox.h"
 #include "form.h"
+#include "message.h"
 #include "modal.h"
 
 #include <QFont>
@@ -122,7 +123,7 @@ int TApplication::Run() {
 void TApplication::HandleException(const std::string &message) {
     if (QWidget *grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
-    TErrorBox box(title_, WithClosingPeriod(QString::fromStdString(message)),
+    TErrorBox box(title_, WithClosingPeriod(QString::fromStdString(DrawableMessage(message))),
                   QApplication::activeWindow() ? QApplication::activeWindow() : MainForm());
     RunModal(box);
 }

@@ -3,11 +3,27 @@
 #include "ansi.h"
 
 #include <QAccessible>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 
+#include <algorithm>
 #include <limits>
+
+namespace {
+
+// A pasted text as a single-line field takes it.
+QString UpToLineBreak(const QString &text) {
+    const auto end =
+        std::find_if(text.begin(), text.end(), [](QChar c) { return c == u'\r' || c == u'\n'; });
+    return text.left(end - text.begin());
+}
+
+} // namespace
 
 TButton::TButton(QWidget *parent) : QPushButton(parent) {
     // Enter presses the focused button, as Space does.
@@ -76,7 +92,71 @@ void TEdit::keyPressEvent(QKeyEvent *event) {
         event->accept();
         return;
     }
+    if (event->matches(QKeySequence::Paste) && !isReadOnly()) {
+        InsertPasted(QGuiApplication::clipboard()->text());
+        event->accept();
+        return;
+    }
     QLineEdit::keyPressEvent(event);
+}
+
+void TEdit::focusOutEvent(QFocusEvent *event) {
+    // Qt drops the selection here; the key that moved the focus away has yet
+    // to be applied to it.
+    const int start = selectionStart(), length = selectionLength();
+    const bool caretAtStart = length > 0 && cursorPosition() == start;
+    QLineEdit::focusOutEvent(event);
+    if (length > 0 && !hasSelectedText()) {
+        if (caretAtStart)
+            setSelection(start + length, -length);
+        else
+            setSelection(start, length);
+    }
+}
+
+void TEdit::contextMenuEvent(QContextMenuEvent *event) {
+    QMenu *menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (QAction *action : menu->actions()) {
+        if (action->objectName() == QLatin1String("edit-paste")) {
+            disconnect(action, &QAction::triggered, this, nullptr);
+            connect(action, &QAction::triggered, this,
+                    [this] { InsertPasted(QGuiApplication::clipboard()->text()); });
+        }
+    }
+    menu->popup(event->globalPos());
+}
+
+void TEdit::mouseReleaseEvent(QMouseEvent *event) {
+    // X's middle-button paste of the selection.
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (event->button() == Qt::MiddleButton && clipboard->supportsSelection() && !isReadOnly()) {
+        deselect();
+        InsertPasted(clipboard->text(QClipboard::Selection));
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void TEdit::dropEvent(QDropEvent *event) {
+    const QString text = event->mimeData()->text();
+    const QString firstLine = UpToLineBreak(text);
+    if (firstLine.size() == text.size()) {
+        QLineEdit::dropEvent(event);
+        return;
+    }
+    QMimeData line;
+    line.setText(firstLine);
+    QDropEvent cut(event->position(), event->possibleActions(), &line, event->buttons(),
+                   event->modifiers());
+    QLineEdit::dropEvent(&cut);
+    event->setDropAction(cut.dropAction());
+    event->setAccepted(cut.isAccepted());
+}
+
+void TEdit::InsertPasted(const QString &text) {
+    insert(UpToLineBreak(text));
 }
 
 void TEdit::inputMethodEvent(QInputMethodEvent *event) {

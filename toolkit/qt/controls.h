@@ -41,7 +41,10 @@ private:
     bool autoSize_ = true;
 };
 
-// The text is UTF-8 at this interface.
+// The text is UTF-8 at this interface. As a native single-line field, it keeps
+// its selection when it loses the focus, so a key whose handler moves the
+// focus still acts on the selection (typing replaces it, Ctrl+C copies it);
+// and a paste stops at the first line break.
 class TEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -59,10 +62,16 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     // False when the handler dropped or failed on any of `characters`.
     bool NotifyKeys(const QString &characters);
+    // Replaces the selection with `text` up to its first line break.
+    void InsertPasted(const QString &text);
 };
 
 // A rectangle with a one-pixel black pen, filled with its color; any value is

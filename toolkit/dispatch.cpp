@@ -1,6 +1,9 @@
+// The one catch boundary between a form's handlers and the platform's event
+// loop, shared by every backend.
 #include "events.h"
 
 #include "application.h"
+#include "colorcode.h"
 
 #include <exception>
 
@@ -8,6 +11,9 @@ bool Dispatch(const std::function<void()> &handler) noexcept {
     try {
         handler();
         return true;
+    } catch (const EConvertError &error) {
+        // what() stops at the first NUL of the entry; Message() names it whole.
+        Application->HandleException(error.Message());
     } catch (const std::exception &error) {
         Application->HandleException(error.what());
     } catch (...) {
