@@ -1,13 +1,26 @@
 #include "testing.h"
 
 #include "ansi.h"
+#include "colorcode.h"
 #include "controls.h"
+#include "environment.h"
 #include "errorbox.h"
 #include "form.h"
 #include "layout.h"
+#include "message.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -70,7 +83,32 @@ public:
     QList<TKey> keys;
 };
 
+// A field whose key handler moves the focus to a button at five characters,
+// as the main window's does, before the field applies the key.
+struct FieldFixture {
+    FieldFixture() {
+        edit = new TEdit(&window);
+        button = new TButton(&window);
+        edit->OnKeyPress = [this](TObject *, TKey &) {
+            if (edit->GetTextLen() == 5)
+                button->SetFocus();
+        };
+        window.show();
+        QApplication::setActiveWindow(&window);
+        edit->setFocus();
+    }
+    QWidget window;
+    TEdit *edit;
+    TButton *button;
+};
+
+QString Shown(const std::string &text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(std::function<void()>)
 
 class TestToolkit : public QObject {
     Q_OBJECT
@@ -91,6 +129,18 @@ private slots:
     void layoutRejectsWhatTheToolkitCannotBuild();
     void handlerFailureReachesTheErrorBoxOnce();
     void keyPressSeesEveryCharacterFirst();
+    void drawableMessage_data();
+    void drawableMessage();
+    void failureMessageShownWhole_data();
+    void failureMessageShownWhole();
+    void keyThatMovesTheFocusActsOnTheSelection_data();
+    void keyThatMovesTheFocusActsOnTheSelection();
+    void pasteStopsAtTheFirstLineBreak_data();
+    void pasteStopsAtTheFirstLineBreak();
+    void usableRuntimeFolder_data();
+    void usableRuntimeFolder();
+    void sessionBusMissing_data();
+    void sessionBusMissing();
 };
 
 void TestToolkit::closingPeriod_data() {
@@ -267,6 +317,249 @@ void TestToolkit::keyPressSeesEveryCharacterFirst() {
     QTest::keyClick(form.edit, Qt::Key_Delete); // no character, though X gives it text
     QCOMPARE(form.keys, QList<TKey>({U'c', U'\b', U'x'}));
     QCOMPARE(QString::fromStdString(form.edit->Text()), QString("a"));
+}
+
+void TestToolkit::drawableMessage_data() {
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<QString>("drawn");
+    QTest::newRow("no NUL") << QByteArray("'$00zz' は整数ではありません")
+                            << "'$00zz' は整数ではありません";
+    QTest::newRow("NUL inside") << QByteArray("AB\0CD", 5) << "AB␀CD";
+    QTest::newRow("NULs at both ends") << QByteArray("\0x\0", 3) << "␀x␀";
+    QTest::newRow("NULs alone") << QByteArray("\0\0", 2) << "␀␀";
+    QTest::newRow("after a double-byte character") << QByteArray("色\0", 4) << "色␀";
+    QTest::newRow("empty") << QByteArray("") << "";
+}
+
+void TestToolkit::drawableMessage() {
+    QFETCH(QByteArray, message);
+    QFETCH(QString, drawn);
+    QCOMPARE(Shown(DrawableMessage(std::string_view(message.constData(), message.size()))), drawn);
+}
+
+void TestToolkit::failureMessageShownWhole_data() {
+    QTest::addColumn<std::function<void()>>("handler");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("conversion failure with a NUL in the entry")
+        << std::function<void()>([] { CodeToColor(std::string_view("AB\0CD", 5)); })
+        << "'$00AB␀CD' は整数ではありません.";
+    QTest::newRow("conversion failure") << std::function<void()>([] { CodeToColor("#FFFFFF"); })
+                                        << "'$00#FFFFFF' は整数ではありません.";
+    QTest::newRow("other exception")
+        << std::function<void()>([] { throw std::runtime_error("押せません"); }) << "押せません.";
+    QTest::newRow("not an exception")
+        << std::function<void()>([] { throw 42; }) << "不明なエラーが発生しました.";
+}
+
+void TestToolkit::failureMessageShownWhole() {
+    QFETCH(std::function<void()>, handler);
+    QFETCH(QString, shown);
+    QStringList texts, messages;
+    ScriptedDialogs dialogs([&](QDialog &dialog) {
+        texts.append(static_cast<QMessageBox &>(dialog).text());
+        messages.append(static_cast<TErrorBox &>(dialog).message());
+        return int(QMessageBox::Ok);
+    });
+    QVERIFY(!Dispatch(handler));
+    QCOMPARE(texts, QStringList({shown}));
+    QCOMPARE(messages, QStringList({shown})); // what Ctrl+C copies
+}
+
+void TestToolkit::keyThatMovesTheFocusActsOnTheSelection_data() {
+    QTest::addColumn<int>("selectFrom");
+    QTest::addColumn<int>("selectLength"); // negative: the caret at the selection's start
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<QString>("keyText"); // as X reports it
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("clipboard");
+    QTest::newRow("typing replaces all, caret at start") << 5 << -5 << Qt::Key_9 << "9"
+                                                         << "9"
+                                                         << ""
+                                                         << "before";
+    QTest::newRow("typing replaces all, caret at end") << 0 << 5 << Qt::Key_9 << "9"
+                                                       << "9"
+                                                       << ""
+                                                       << "before";
+    QTest::newRow("typing replaces a part") << 1 << 3 << Qt::Key_X << "x"
+                                            << "1x5"
+                                            << ""
+                                            << "before";
+    QTest::newRow("Ctrl+C copies and keeps the selection") << 5 << -5 << Qt::Key_C << "\x03"
+                                                           << "12345"
+                                                           << "12345"
+                                                           << "12345";
+    QTest::newRow("Ctrl+X cuts") << 0 << 5 << Qt::Key_X << "\x18"
+                                 << ""
+                                 << ""
+                                 << "12345";
+    QTest::newRow("Ctrl+V pastes over the selection") << 1 << 3 << Qt::Key_V << "\x16"
+                                                      << "1before5"
+                                                      << ""
+                                                      << "before";
+    QTest::newRow("Backspace deletes the selection") << 0 << 5 << Qt::Key_Backspace << "\b"
+                                                     << ""
+                                                     << ""
+                                                     << "before";
+}
+
+void TestToolkit::keyThatMovesTheFocusActsOnTheSelection() {
+    QFETCH(int, selectFrom);
+    QFETCH(int, selectLength);
+    QFETCH(Qt::Key, key);
+    QFETCH(QString, keyText);
+    QFETCH(QString, text);
+    QFETCH(QString, selected);
+    QFETCH(QString, clipboard);
+    FieldFixture field;
+    QGuiApplication::clipboard()->setText("before");
+    field.edit->SetText("12345");
+    field.edit->setSelection(selectFrom, selectLength);
+    const Qt::KeyboardModifiers modifiers =
+        keyText.size() == 1 && keyText[0] < u' ' && key != Qt::Key_Backspace ? Qt::ControlModifier
+                                                                             : Qt::NoModifier;
+    QTest::sendKeyEvent(QTest::Press, field.edit, key, keyText, modifiers);
+    QTest::sendKeyEvent(QTest::Release, field.edit, key, keyText, modifiers);
+    QCOMPARE(QApplication::focusWidget(), field.button);
+    QCOMPARE(QString::fromStdString(field.edit->Text()), text);
+    QCOMPARE(field.edit->selectedText(), selected);
+    QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+}
+
+void TestToolkit::pasteStopsAtTheFirstLineBreak_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("taken"); // what the field takes of it
+    const QList<QPair<QString, QString>> pastes = {
+        {"0000FF\n", "0000FF"},
+        {"zz\r\nyy", "zz"},
+        {"a\rb", "a"},
+        {"\nignored", ""},
+        {"no break", "no break"},
+        {" \t x\u00A0\u2028 ", " \t x\u00A0\u2028 "},
+        {QString::fromUtf8("AB\0CD", 5), QString::fromUtf8("AB\0CD", 5)},
+    };
+    for (const QString how : {"Ctrl+V", "Shift+Insert", "context menu"})
+        for (const auto &[pasted, taken] : pastes) {
+            QString name = pasted;
+            name.replace('\n', "\\n")
+                .replace('\r', "\\r")
+                .replace('\t', "\\t")
+                .replace(QChar(0), "\\0");
+            QTest::addRow("%s \"%s\"", qPrintable(how), qPrintable(name)) << how << pasted << taken;
+        }
+}
+
+void TestToolkit::pasteStopsAtTheFirstLineBreak() {
+    QFETCH(QString, how);
+    QFETCH(QString, pasted);
+    QFETCH(QString, taken);
+    FieldFixture field;
+    // Pasted between two characters, over nothing selected.
+    field.edit->SetText("az");
+    field.edit->setCursorPosition(1);
+    QGuiApplication::clipboard()->setText(pasted);
+    if (how == "Ctrl+V") {
+        QTest::sendKeyEvent(QTest::Press, field.edit, Qt::Key_V, "\x16", Qt::ControlModifier);
+    } else if (how == "Shift+Insert") {
+        QTest::keyClick(field.edit, Qt::Key_Insert, Qt::ShiftModifier);
+    } else {
+        QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, QPoint(1, 1),
+                                    field.edit->mapToGlobal(QPoint(1, 1)));
+        QApplication::sendEvent(field.edit, &menuEvent);
+        auto *menu = field.edit->findChild<QMenu *>();
+        QVERIFY(menu);
+        const QString pasteKey =
+            '\t' + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+        QAction *paste = nullptr;
+        for (QAction *action : menu->actions())
+            if (action->text().endsWith(pasteKey))
+                paste = action;
+        QVERIFY2(paste && paste->isEnabled(), "no Paste entry in the field's menu");
+        paste->trigger();
+        menu->close();
+    }
+    QCOMPARE(field.edit->text(), "a" + taken + "z");
+}
+
+void TestToolkit::usableRuntimeFolder_data() {
+    QTest::addColumn<QStringList>("candidates");
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("private folder") << QStringList{"private"} << "private";
+    QTest::newRow("readable by others: passed over")
+        << QStringList{"shared", "private"} << "private";
+    QTest::newRow("link to a private folder: passed over")
+        << QStringList{"link", "second"} << "second";
+    QTest::newRow("a file: passed over") << QStringList{"file"} << "";
+    QTest::newRow("missing: passed over, not made") << QStringList{"missing"} << "";
+    QTest::newRow("the first that fits") << QStringList{"second", "private"} << "second";
+    QTest::newRow("none") << QStringList{} << "";
+}
+
+void TestToolkit::usableRuntimeFolder() {
+    QFETCH(QStringList, candidates);
+    QFETCH(QString, chosen);
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString at = root.path() + '/';
+    const auto folder = [&](const char *name, QFile::Permissions permissions) {
+        QVERIFY(QDir(root.path()).mkdir(name));
+        QVERIFY(QFile::setPermissions(at + name, permissions));
+    };
+    const auto owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    folder("private", owner);
+    folder("second", owner);
+    folder("shared", owner | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther);
+    QVERIFY(QFile::link(at + "private", at + "link"));
+    QFile file(at + "file");
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.setPermissions(owner));
+    file.close();
+
+    std::vector<std::string> paths;
+    for (const QString &name : candidates)
+        paths.push_back((at + name).toStdString());
+    QCOMPARE(QString::fromStdString(UsableRuntimeFolder(paths)),
+             chosen.isEmpty() ? QString() : at + chosen);
+    QVERIFY(!QFile::exists(at + "missing"));
+}
+
+void TestToolkit::sessionBusMissing_data() {
+    QTest::addColumn<QByteArray>("address"); // null: unset
+    QTest::addColumn<QString>("bus");        // what the runtime folder holds as "bus"
+    QTest::addColumn<bool>("missing");
+    QTest::newRow("address given") << QByteArray("unix:path=/nowhere") << "nothing" << false;
+    QTest::newRow("bus socket in the runtime folder") << QByteArray() << "socket" << false;
+    QTest::newRow("runtime folder without a bus") << QByteArray() << "nothing" << true;
+    QTest::newRow("a plain file named bus") << QByteArray() << "file" << true;
+    QTest::newRow("no runtime folder") << QByteArray() << "no folder" << true;
+    QTest::newRow("empty address is none") << QByteArray("") << "nothing" << true;
+}
+
+void TestToolkit::sessionBusMissing() {
+    QFETCH(QByteArray, address);
+    QFETCH(QString, bus);
+    QFETCH(bool, missing);
+    QTemporaryDir runtime;
+    QVERIFY(runtime.isValid());
+    const std::string path = (runtime.path() + "/bus").toStdString();
+    int socketFd = -1;
+    if (bus == "socket") {
+        socketFd = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un name{};
+        name.sun_family = AF_UNIX;
+        QVERIFY(path.size() < sizeof name.sun_path);
+        std::memcpy(name.sun_path, path.c_str(), path.size() + 1);
+        QVERIFY(bind(socketFd, reinterpret_cast<sockaddr *>(&name), sizeof name) == 0);
+    } else if (bus == "file") {
+        QFile file(QString::fromStdString(path));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    const std::string folder = bus == "no folder" ? std::string() : runtime.path().toStdString();
+    const bool seen = SessionBusMissing(address.isNull() ? nullptr : address.constData(), folder);
+    if (socketFd >= 0)
+        close(socketFd);
+    QCOMPARE(seen, missing);
 }
 
 TAVRELLO_TEST_MAIN(TestToolkit)

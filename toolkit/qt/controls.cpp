@@ -8,7 +8,6 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMimeData>
 #include <QPainter>
 
 #include <algorithm>
@@ -117,13 +116,12 @@ void TEdit::focusOutEvent(QFocusEvent *event) {
 void TEdit::contextMenuEvent(QContextMenuEvent *event) {
     QMenu *menu = createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    for (QAction *action : menu->actions()) {
-        if (action->objectName() == QLatin1String("edit-paste")) {
-            disconnect(action, &QAction::triggered, this, nullptr);
+    // Qt's Paste entry would take the clipboard's every line.
+    for (QAction *action : menu->actions())
+        if (disconnect(action, &QAction::triggered, this, &QLineEdit::paste) ||
+            disconnect(action, SIGNAL(triggered()), this, SLOT(paste())))
             connect(action, &QAction::triggered, this,
                     [this] { InsertPasted(QGuiApplication::clipboard()->text()); });
-        }
-    }
     menu->popup(event->globalPos());
 }
 
@@ -137,22 +135,6 @@ void TEdit::mouseReleaseEvent(QMouseEvent *event) {
         return;
     }
     QLineEdit::mouseReleaseEvent(event);
-}
-
-void TEdit::dropEvent(QDropEvent *event) {
-    const QString text = event->mimeData()->text();
-    const QString firstLine = UpToLineBreak(text);
-    if (firstLine.size() == text.size()) {
-        QLineEdit::dropEvent(event);
-        return;
-    }
-    QMimeData line;
-    line.setText(firstLine);
-    QDropEvent cut(event->position(), event->possibleActions(), &line, event->buttons(),
-                   event->modifiers());
-    QLineEdit::dropEvent(&cut);
-    event->setDropAction(cut.dropAction());
-    event->setAccepted(cut.isAccepted());
 }
 
 void TEdit::InsertPasted(const QString &text) {

@@ -65,7 +65,6 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
-    void dropEvent(QDropEvent *event) override;
 
 private:
     // False when the handler dropped or failed on any of `characters`.
