@@ -88,6 +88,15 @@ xdotool key ctrl+v
 to_up
 expect_box_message "'\$00AB␀CD' は整数ではありません."
 
+# 6. X's middle-button paste of the selection stops at the line break too.
+to_field
+xdotool key BackSpace # five characters: the focus moves on, the selection goes
+printf '00FF00\nnext' | xclip -selection primary -i
+xdotool mousemove --window "$APP_WINDOW" 100 146 click 1 click 2
+clip 'none'
+xdotool key ctrl+a ctrl+c
+expect_clipboard '00FF00'
+
 xdotool key alt+q
 expect_exit_zero
 echo "field-editing: passed"
