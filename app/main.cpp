@@ -5,7 +5,7 @@
 int main(int argc, char *argv[]) {
     TApplication application(argc, argv);
     application.SetTitle("カラーコード変換");
-    application.SetIcon(":/icons/tavrello.png");
+    application.SetIcon("tavrello");
     application.CreateForm(frmMain);
     return application.Run();
 }

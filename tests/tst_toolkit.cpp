@@ -4,6 +4,7 @@
 #include "controls.h"
 #include "errorbox.h"
 #include "form.h"
+#include "layout.h"
 
 #include <QApplication>
 
@@ -11,23 +12,46 @@
 
 namespace {
 
-// The smallest form whose layout names handlers: one button, one field.
+// The layout of the smallest form whose controls name handlers: one button,
+// one field, each event bound to the name given (none when empty).
+std::string FixtureLayout(const char *clickName, const char *keyName) {
+    const auto event = [](const char *property, const char *name) {
+        return *name ? std::string("<property name=\"") + property +
+                           "\" stdset=\"0\"><cstring>" + name + "</cstring></property>"
+                     : std::string();
+    };
+    return std::string(R"(<?xml version="1.0" encoding="UTF-8"?>
+<ui version="4.0">
+ <class>Fixture</class>
+ <widget class="TForm" name="Fixture">
+  <property name="geometry"><rect><x>0</x><y>0</y><width>200</width><height>100</height></rect></property>
+  <widget class="TButton" name="button">
+   <property name="geometry"><rect><x>8</x><y>8</y><width>75</width><height>25</height></rect></property>
+   <property name="text"><string>押す</string></property>
+   )") + event("OnClick", clickName) + R"(
+  </widget>
+  <widget class="TEdit" name="edit">
+   <property name="geometry"><rect><x>8</x><y>40</y><width>65</width><height>20</height></rect></property>
+   )" + event("OnKeyPress", keyName) + R"(
+  </widget>
+ </widget>
+ <tabstops><tabstop>edit</tabstop><tabstop>button</tabstop></tabstops>
+</ui>
+)";
+}
+
 class FixtureForm : public TForm {
 public:
-    FixtureForm(const char *clickName, const char *keyName) {
-        button = new TButton(this);
-        button->setObjectName("button");
-        button->setProperty("OnClick", QByteArray(clickName));
-        edit = new TEdit(this);
-        edit->setObjectName("edit");
-        edit->setProperty("OnKeyPress", QByteArray(keyName));
-    }
+    FixtureForm(const char *clickName, const char *keyName)
+        : TForm(FixtureLayout(clickName, keyName)) {}
     void Bind() {
+        BindControls({{"button", &button}, {"edit", &edit}});
         BindEvents<FixtureForm>({
             {"buttonClick", &FixtureForm::buttonClick},
             {"editKeyPress", &FixtureForm::editKeyPress},
         });
     }
+    void BindFields(std::initializer_list<TControlField> fields) { BindControls(fields); }
     void buttonClick(TObject *sender) {
         clickedBy = sender;
         if (failClick)
@@ -39,8 +63,8 @@ public:
             key = 0;
     }
 
-    TButton *button;
-    TEdit *edit;
+    TButton *button = nullptr;
+    TEdit *edit = nullptr;
     TObject *clickedBy = nullptr;
     bool failClick = false;
     QList<TKey> keys;
@@ -60,6 +84,11 @@ private slots:
     void bindingByName();
     void bindingRejectsUnknownOrUnusedNames_data();
     void bindingRejectsUnknownOrUnusedNames();
+    void layoutBuildsControlsAndFocusesTheFirstTabStop();
+    void controlBindingRejectsMismatches_data();
+    void controlBindingRejectsMismatches();
+    void layoutRejectsWhatTheToolkitCannotBuild_data();
+    void layoutRejectsWhatTheToolkitCannotBuild();
     void handlerFailureReachesTheErrorBoxOnce();
     void keyPressSeesEveryCharacterFirst();
 };
@@ -141,6 +170,75 @@ void TestToolkit::bindingRejectsUnknownOrUnusedNames() {
     QFETCH(QByteArray, keyName);
     FixtureForm form(clickName.constData(), keyName.constData());
     QVERIFY_THROWS_EXCEPTION(std::logic_error, form.Bind());
+}
+
+void TestToolkit::layoutBuildsControlsAndFocusesTheFirstTabStop() {
+    FixtureForm form("buttonClick", "editKeyPress");
+    form.Bind();
+    QCOMPARE(form.size(), QSize(200, 100));
+    QCOMPARE(form.button->geometry(), QRect(8, 8, 75, 25));
+    QCOMPARE(form.button->text(), QString("押す"));
+    QCOMPARE(form.edit->geometry(), QRect(8, 40, 65, 20));
+    // The first tab stop has the focus, though the layout created it last.
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QCOMPARE(QApplication::focusWidget(), form.edit);
+}
+
+void TestToolkit::controlBindingRejectsMismatches_data() {
+    QTest::addColumn<int>("mismatch");
+    QTest::newRow("a name the layout does not have") << 0;
+    QTest::newRow("a control of another class") << 1;
+    QTest::newRow("a control no field takes") << 2;
+    QTest::newRow("one control bound twice") << 3;
+}
+
+void TestToolkit::controlBindingRejectsMismatches() {
+    QFETCH(int, mismatch);
+    FixtureForm form("buttonClick", "editKeyPress");
+    TButton *button = nullptr;
+    TEdit *edit = nullptr;
+    TLabel *label = nullptr;
+    switch (mismatch) {
+    case 0:
+        QVERIFY_THROWS_EXCEPTION(std::logic_error,
+                                 form.BindFields({{"button", &button}, {"edt", &edit}}));
+        break;
+    case 1:
+        QVERIFY_THROWS_EXCEPTION(std::logic_error,
+                                 form.BindFields({{"button", &label}, {"edit", &edit}}));
+        break;
+    case 2:
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, form.BindFields({{"button", &button}}));
+        break;
+    default:
+        QVERIFY_THROWS_EXCEPTION(
+            std::logic_error,
+            form.BindFields({{"button", &button}, {"edit", &edit}, {"edit", &edit}}));
+    }
+}
+
+void TestToolkit::layoutRejectsWhatTheToolkitCannotBuild_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::newRow("unknown control class")
+        << R"(class="TEdit" name="edit")" << R"(class="TMemo" name="edit")";
+    QTest::newRow("unknown property") << "name=\"text\"" << "name=\"caption\"";
+    QTest::newRow("property of the wrong type")
+        << "<string>押す</string>" << "<number>1</number>";
+    QTest::newRow("event on a control that has none")
+        << R"(name="OnKeyPress")" << R"(name="OnClick")";
+    QTest::newRow("window of another class")
+        << R"(class="TForm" name="Fixture")" << R"(class="QWidget" name="Fixture")";
+}
+
+void TestToolkit::layoutRejectsWhatTheToolkitCannotBuild() {
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QString layout = QString::fromStdString(FixtureLayout("buttonClick", "editKeyPress"));
+    QVERIFY(layout.contains(from));
+    layout.replace(from, to);
+    QVERIFY_THROWS_EXCEPTION(ELayoutError, TForm form(layout.toStdString()));
 }
 
 void TestToolkit::handlerFailureReachesTheErrorBoxOnce() {

@@ -2,10 +2,25 @@
 
 #include "colorcode.h"
 
+#include <string_view>
+
+// Main.ui, compiled in.
+extern const std::string_view MainLayout;
+
 TfrmMain *frmMain = nullptr;
 
-TfrmMain::TfrmMain(QWidget *parent) : TForm(parent) {
-    setupUi(this);
+TfrmMain::TfrmMain() : TForm(MainLayout) {
+    BindControls({
+        {"Shape1", &Shape1},
+        {"Label1", &Label1},
+        {"Label2", &Label2},
+        {"Edit1", &Edit1},
+        {"btnClose", &btnClose},
+        {"btnCH_D", &btnCH_D},
+        {"btnCH_U", &btnCH_U},
+        {"btnSelC", &btnSelC},
+        {"ColorDialog1", &ColorDialog1},
+    });
     BindEvents<TfrmMain>({
         {"btnCloseClick", &TfrmMain::btnCloseClick},
         {"btnSelCClick", &TfrmMain::btnSelCClick},

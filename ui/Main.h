@@ -1,18 +1,29 @@
 // The main window.
 //
-// Layout and controls come from Main.ui: the generated class is a base, so
-// every control is a field of TfrmMain under its layout name. The toolkit
-// calls the handlers below by the names the layout gives; each handler converts
-// with colorcode/ and writes the result into a control. A failed conversion is
-// not caught here: it leaves the handler and the toolkit shows it to the user.
+// The toolkit builds the window from Main.ui and fills the fields below with
+// its controls by their layout names; it calls the handlers by the names the
+// layout gives. Each handler converts with colorcode/ and writes the result into
+// a control. A failed conversion is not caught here: it leaves the handler and
+// the toolkit shows it to the user.
 #pragma once
 
+#include "colordialog.h"
+#include "controls.h"
 #include "form.h"
-#include "ui_Main.h"
 
-class TfrmMain : public TForm, public Ui::TfrmMain {
+class TfrmMain : public TForm {
 public:
-    explicit TfrmMain(QWidget *parent = nullptr);
+    TfrmMain();
+
+    TShape *Shape1 = nullptr;
+    TLabel *Label1 = nullptr;
+    TLabel *Label2 = nullptr;
+    TEdit *Edit1 = nullptr;
+    TButton *btnClose = nullptr;
+    TButton *btnCH_D = nullptr;
+    TButton *btnCH_U = nullptr;
+    TButton *btnSelC = nullptr;
+    TColorDialog *ColorDialog1 = nullptr;
 
 private:
     void btnCloseClick(TObject *Sender);

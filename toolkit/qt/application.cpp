@@ -95,8 +95,9 @@ void TApplication::SetTitle(const std::string &title) {
         form->setWindowIconText(title_);
 }
 
-void TApplication::SetIcon(const std::string &path) {
-    iconPath_ = QString::fromStdString(path);
+void TApplication::SetIcon(const std::string &name) {
+    // The program's icons are Qt resources under :/icons/.
+    iconPath_ = QStringLiteral(":/icons/") + QString::fromStdString(name) + QStringLiteral(".png");
 }
 
 void TApplication::AddForm(std::unique_ptr<TForm> form) {

@@ -22,8 +22,8 @@ public:
     // Captions the error box and names the task bar entry.
     void SetTitle(const std::string &title);
 
-    // The icon of every window, from a file or a Qt resource path.
-    void SetIcon(const std::string &path);
+    // The icon of every window: the program's icon resource called `name`.
+    void SetIcon(const std::string &name);
 
     // Creates a form owned by the application; the first one is the main form.
     template <class Form> void CreateForm(Form *&reference) {

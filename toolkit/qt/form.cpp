@@ -1,15 +1,61 @@
 #include "form.h"
 
+#include "builder.h"
+#include "colordialog.h"
 #include "controls.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
 #include <stdexcept>
 
-TForm::TForm(QWidget *parent) : QWidget(parent) {
+TForm::TForm(std::string_view layoutText, QWidget *parent) : QWidget(parent) {
     setAutoFillBackground(true);
     setColor(color_);
+    const TLayout layout = ReadLayout(layoutText);
+    if (layout.form.className != "TForm")
+        throw ELayoutError("the layout's window is a " + layout.form.className + ", not a TForm");
+    ApplyProperties(*this, layout.form, true);
+    for (const TLayoutControl &control : layout.form.children)
+        controls_.push_back(CreateControl(control, this));
+    QWidget *previous = nullptr;
+    for (const std::string &name : layout.tabOrder) {
+        QWidget *next = findChild<QWidget *>(QString::fromStdString(name));
+        if (previous)
+            QWidget::setTabOrder(previous, next);
+        previous = next;
+    }
+    // The first tab stop has the focus as the window opens, wherever the
+    // layout created it.
+    if (!layout.tabOrder.empty())
+        findChild<QWidget *>(QString::fromStdString(layout.tabOrder.front()))->setFocus();
+}
+
+void TForm::BindControls(std::initializer_list<TControlField> fields) {
+    std::vector<QWidget *> unbound = controls_;
+    for (const TControlField &field : fields) {
+        const auto found = std::find_if(unbound.begin(), unbound.end(), [&](QWidget *control) {
+            return control->objectName() == QLatin1String(field.name);
+        });
+        if (found == unbound.end())
+            throw std::logic_error(std::string("no control ") + field.name +
+                                   " in the layout, or bound twice");
+        std::visit(
+            [&](auto target) {
+                using Control = std::remove_pointer_t<std::remove_pointer_t<decltype(target)>>;
+                Control *control = qobject_cast<Control *>(*found);
+                if (!control)
+                    throw std::logic_error(std::string("control ") + field.name + " is a " +
+                                           (*found)->metaObject()->className());
+                *target = control;
+            },
+            field.field);
+        unbound.erase(found);
+    }
+    if (!unbound.empty())
+        throw std::logic_error("control " + unbound.front()->objectName().toStdString() +
+                               " of the layout is bound to no field");
 }
 
 void TForm::Close() {

@@ -2,6 +2,7 @@
 // the handler methods of the form class.
 #pragma once
 
+#include "binding.h"
 #include "colors.h"
 #include "events.h"
 
@@ -10,8 +11,8 @@
 #include <initializer_list>
 #include <map>
 #include <string>
-#include <type_traits>
-#include <variant>
+#include <string_view>
+#include <vector>
 
 class TForm : public QWidget {
     Q_OBJECT
@@ -21,7 +22,9 @@ class TForm : public QWidget {
     // window manager puts it.
     Q_PROPERTY(QString position READ position WRITE setPosition)
 public:
-    explicit TForm(QWidget *parent = nullptr);
+    // Builds the window and its controls from the text of a Designer .ui file.
+    // Throws ELayoutError when the layout has what this toolkit cannot build.
+    explicit TForm(std::string_view layout, QWidget *parent = nullptr);
 
     void Close();
 
@@ -31,14 +34,16 @@ public:
     void setPosition(const QString &position) { position_ = position; }
 
 protected:
-    template <class Form> struct THandler {
-        const char *name;
-        std::variant<void (Form::*)(TObject *), void (Form::*)(TObject *, TKey &)> method;
-    };
+    // Fills each field with the layout's control of that name. Throws
+    // std::logic_error for an unknown name, a control of another class, or a
+    // control of the layout that no field takes.
+    void BindControls(std::initializer_list<TControlField> fields);
 
     // Gives every control the handler its layout names in OnClick or OnKeyPress.
     // Throws std::logic_error when a name is unknown or a handler goes unused.
-    template <class Form> void BindEvents(std::initializer_list<THandler<Form>> handlers);
+    template <class Form> void BindEvents(std::initializer_list<THandler<Form>> handlers) {
+        BindByName(MakeHandlers(static_cast<Form *>(this), handlers));
+    }
 
     // The layout's size is the window's outer size, frame included; the frame is
     // known once the window manager has framed the window.
@@ -46,36 +51,15 @@ protected:
     bool event(QEvent *event) override;
 
 private:
-    using TAnyHandler = std::variant<TNotifyEvent, TKeyPressEvent>;
     void BindByName(std::map<std::string, TAnyHandler> handlers);
     QMargins FrameMargins() const;
     void RefitWhenFramed();
     void FitToFrame(const QMargins &frame);
 
+    std::vector<QWidget *> controls_; // as the layout creates them
     TColor color_ = clBtnFace;
     QString position_;
     QSize outerSize_;      // empty until first shown
     QMargins fittedFrame_; // the frame the client size was last fitted to
     QSize fittedSize_;
 };
-
-template <class Form> void TForm::BindEvents(std::initializer_list<THandler<Form>> handlers) {
-    Form *form = static_cast<Form *>(this);
-    std::map<std::string, TAnyHandler> bound;
-    for (const THandler<Form> &handler : handlers) {
-        std::visit(
-            [&](auto method) {
-                if constexpr (std::is_same_v<decltype(method), void (Form::*)(TObject *)>)
-                    bound.emplace(handler.name, TNotifyEvent([form, method](TObject *sender) {
-                                      (form->*method)(sender);
-                                  }));
-                else
-                    bound.emplace(handler.name,
-                                  TKeyPressEvent([form, method](TObject *sender, TKey &key) {
-                                      (form->*method)(sender, key);
-                                  }));
-            },
-            handler.method);
-    }
-    BindByName(std::move(bound));
-}

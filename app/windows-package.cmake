@@ -1,0 +1,11 @@
+# The Windows download: tavrello-1.0.0.0-win64.zip with the exe and a read-me.
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/readme-windows.txt DESTINATION . RENAME readme.txt)
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_NAME tavrello)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Tavrello developers")
+set(CPACK_SYSTEM_NAME win64)
+set(CPACK_PACKAGE_FILE_NAME tavrello-${PROJECT_VERSION}-win64)
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+set(CPACK_STRIP_FILES ON)
+include(CPack)

@@ -1,0 +1,453 @@
+// The Win32 toolkit in process, under Wine: texts at its edge, the error box's
+// text, colors, the dialog's placement, and a form built from a layout with
+// real windows, driven by the messages Windows sends it.
+#define DOCTEST_CONFIG_IMPLEMENT
+#include <doctest/doctest.h>
+
+#include "application.h"
+#include "colordialog.h"
+#include "controls.h"
+#include "errorbox.h"
+#include "form.h"
+#include "text.h"
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Utf8(const std::wstring &text) {
+    return Narrow(text);
+}
+
+} // namespace
+
+TEST_CASE("the error box's text: period rule, NUL shown, long entries cut") {
+    struct Row {
+        std::string name;
+        std::string message;
+        std::wstring shown;
+    };
+    const std::vector<Row> rows = {
+        {"ends in a double-byte character", "'$00zz' は整数ではありません",
+         L"'$00zz' は整数ではありません."},
+        {"ends in a period", "Done.", L"Done."},
+        {"ends before the period", "Done!", L"Done!"},
+        {"ends in a comma, which sorts before it", "a,", L"a,"},
+        {"ends in a slash, which sorts after it", "a/", L"a/."},
+        {"empty", "", L""},
+        {"NUL inside", std::string("'$00AB") + '\0' + "CD' は整数ではありません",
+         L"'$00AB\u2400CD' は整数ではありません."},
+        {"NUL at the end", std::string("AB") + '\0', L"AB\u2400."},
+    };
+    for (const Row &row : rows) {
+        CAPTURE(row.name);
+        CHECK(Utf8(ErrorBoxText(row.message)) == Utf8(row.shown));
+    }
+}
+
+TEST_CASE("a long message is broken into lines and keeps its two ends") {
+    const std::string entry(2000, 'A');
+    const std::wstring shown = ErrorBoxText("'$00" + entry + "' は整数ではありません");
+    CHECK(shown.find(L'\u2026') != std::wstring::npos);
+    CHECK(shown.substr(0, 5) == L"'$00A");
+    CHECK(shown.substr(shown.size() - 4) == L"ません.");
+    std::size_t longest = 0, line = 0;
+    for (wchar_t unit : shown) {
+        line = unit == L'\n' ? 0 : line + 1;
+        longest = std::max(longest, line);
+    }
+    CHECK(longest == 64);
+
+    // A line break never falls inside a surrogate pair.
+    std::string faces;
+    for (int i = 0; i < 100; ++i)
+        faces += "\xF0\x9F\x98\x80"; // U+1F600
+    const std::wstring cut = ErrorBoxText("A" + faces);
+    for (std::size_t at = cut.find(L'\n'); at != std::wstring::npos; at = cut.find(L'\n', at + 1))
+        CHECK_FALSE((cut[at - 1] >= 0xD800 && cut[at - 1] <= 0xDBFF));
+    CHECK(Narrow(cut).find("\xEF\xBF\xBD") == std::string::npos); // no half pair replaced
+}
+
+TEST_CASE("UTF-8 and UTF-16 at the toolkit's edge") {
+    const std::string text = std::string("色コード\0#", 14) + "\xF0\x9F\x98\x80";
+    CHECK(Narrow(Widen(text)) == text);
+    CHECK(Widen("\xFF") == L"\uFFFD");
+}
+
+TEST_CASE("lengths in bytes of code page 932") {
+    struct Row {
+        const char *text;
+        std::size_t bytes;
+    };
+    const Row rows[] = {
+        {"", 0},       {"ABCDE", 5},     {"0000F", 5}, {"ｱｲｳ", 3}, // half-width katakana
+        {"アイ12", 6}, {"色コード", 8}, {"€", 1},                 // not in the code page: "?"
+    };
+    for (const Row &row : rows) {
+        CAPTURE(row.text);
+        CHECK(Cp932Length(Widen(row.text)) == row.bytes);
+    }
+}
+
+TEST_CASE("native color values as GDI paints them") {
+    CHECK(ToColorRef(clBtnFace) == GetSysColor(COLOR_BTNFACE));
+    CHECK(ToColorRef(clWindowText) == GetSysColor(COLOR_WINDOWTEXT));
+    CHECK(ToColorRef(0x000000FF) == RGB(255, 0, 0));
+    CHECK(ToColorRef(0x00800000) == RGB(0, 0, 128));
+    CHECK(ToColorRef(0x12345678) == 0x00345678u);
+}
+
+TEST_CASE("the color dialog's place: centred, a third of the free height above") {
+    struct Row {
+        std::string name;
+        int left, top, width, height, dialogWidth, dialogHeight, x, y;
+    };
+    const Row rows[] = {
+        {"primary monitor", 0, 0, 1024, 738, 230, 322, 397, 138},
+        {"second monitor to the right", 1024, 30, 800, 600, 200, 300, 1324, 130},
+        {"dialog larger than the area", 0, 0, 300, 200, 400, 500, 0, 0},
+    };
+    for (const Row &row : rows) {
+        CAPTURE(row.name);
+        const TPlacement at = PlaceDialog(row.left, row.top, row.width, row.height,
+                                          row.dialogWidth, row.dialogHeight);
+        CHECK(at.x == row.x);
+        CHECK(at.y == row.y);
+    }
+}
+
+namespace {
+
+// Tab order differs from creation order, so that it cannot come from the latter.
+constexpr std::string_view kLayout = R"(<?xml version="1.0" encoding="UTF-8"?>
+<ui version="4.0">
+ <widget class="TForm" name="TfrmTest">
+  <property name="geometry"><rect><x>192</x><y>110</y><width>317</width><height>241</height></rect></property>
+  <property name="windowTitle"><string>Tavrello</string></property>
+  <property name="font"><font><family>ＭＳ Ｐゴシック</family><pointsize>9</pointsize></font></property>
+  <property name="color"><number>-16777201</number></property>
+  <property name="position"><string>poScreenCenter</string></property>
+  <widget class="TShape" name="Shape1">
+   <property name="geometry"><rect><x>72</x><y>24</y><width>65</width><height>65</height></rect></property>
+   <property name="color"><number>16777215</number></property>
+  </widget>
+  <widget class="TLabel" name="Label1">
+   <property name="geometry"><rect><x>16</x><y>184</y><width>113</width><height>12</height></rect></property>
+   <property name="text"><string>頭に # を付けて下さい</string></property>
+   <property name="fontColor"><number>8388608</number></property>
+  </widget>
+  <widget class="TEdit" name="Edit1">
+   <property name="geometry"><rect><x>72</x><y>136</y><width>65</width><height>20</height></rect></property>
+   <property name="OnKeyPress" stdset="0"><cstring>Edit1KeyPress</cstring></property>
+  </widget>
+  <widget class="TButton" name="btnA">
+   <property name="geometry"><rect><x>200</x><y>168</y><width>75</width><height>25</height></rect></property>
+   <property name="text"><string>&amp;Q 閉じる</string></property>
+   <property name="OnClick" stdset="0"><cstring>btnAClick</cstring></property>
+  </widget>
+  <widget class="TButton" name="btnB">
+   <property name="geometry"><rect><x>112</x><y>96</y><width>17</width><height>25</height></rect></property>
+   <property name="font"><font><family>ＭＳ Ｐゴシック</family><pointsize>12</pointsize><bold>true</bold></font></property>
+   <property name="text"><string>↑</string></property>
+   <property name="OnClick" stdset="0"><cstring>btnBClick</cstring></property>
+  </widget>
+  <widget class="TColorDialog" name="ColorDialog1"/>
+ </widget>
+ <tabstops>
+  <tabstop>Edit1</tabstop>
+  <tabstop>btnB</tabstop>
+  <tabstop>btnA</tabstop>
+ </tabstops>
+</ui>
+)";
+
+class TTestForm : public TForm {
+public:
+    explicit TTestForm(std::string_view layout = kLayout) : TForm(layout) {
+        BindControls({{"Shape1", &Shape1}, {"Label1", &Label1}, {"Edit1", &Edit1},
+                      {"btnA", &btnA}, {"btnB", &btnB}, {"ColorDialog1", &ColorDialog1}});
+        BindEvents<TTestForm>({{"Edit1KeyPress", &TTestForm::Edit1KeyPress},
+                               {"btnAClick", &TTestForm::btnAClick},
+                               {"btnBClick", &TTestForm::btnBClick}});
+    }
+
+    TShape *Shape1 = nullptr;
+    TLabel *Label1 = nullptr;
+    TEdit *Edit1 = nullptr;
+    TButton *btnA = nullptr, *btnB = nullptr;
+    TColorDialog *ColorDialog1 = nullptr;
+
+    struct TSeen {
+        std::string text; // the field's text as the key arrives
+        TKey key;
+    };
+    std::vector<TSeen> seen;
+    std::function<void(TKey &)> rewrite = [](TKey &) {};
+    std::vector<std::string> clicks;
+
+private:
+    void Edit1KeyPress(TObject *Sender, TKey &Key) {
+        CHECK(Sender == Edit1);
+        seen.push_back({Edit1->Text(), Key});
+        rewrite(Key);
+    }
+    void btnAClick(TObject *) { clicks.push_back("btnA"); }
+    void btnBClick(TObject *) { clicks.push_back("btnB"); }
+};
+
+void Type(TEdit *edit, std::initializer_list<wchar_t> units) {
+    for (wchar_t unit : units)
+        SendMessageW(edit->Handle(), WM_CHAR, unit, 1);
+}
+
+void Pump() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+RECT ClientRectOf(HWND child) {
+    RECT rect;
+    GetWindowRect(child, &rect);
+    MapWindowPoints(HWND_DESKTOP, GetParent(child), reinterpret_cast<POINT *>(&rect), 2);
+    return rect;
+}
+
+} // namespace
+
+TEST_CASE("a form from its layout: outer size, centred, controls in place") {
+    TTestForm form;
+    RECT outer;
+    GetWindowRect(form.Handle(), &outer);
+    CHECK(outer.right - outer.left == 317);
+    CHECK(outer.bottom - outer.top == 241);
+    CHECK(outer.left == (GetSystemMetrics(SM_CXSCREEN) - 317) / 2);
+    CHECK(outer.top == (GetSystemMetrics(SM_CYSCREEN) - 241) / 2);
+
+    wchar_t caption[32] = {};
+    GetWindowTextW(form.Handle(), caption, 32);
+    CHECK(Utf8(caption) == "Tavrello");
+
+    const RECT edit = ClientRectOf(form.Edit1->Handle());
+    CHECK(edit.left == 72);
+    CHECK(edit.top == 136);
+    CHECK(edit.right - edit.left == 65);
+    CHECK(edit.bottom - edit.top == 20);
+
+    // 9 points at 96 dpi are 12 pixels; the arrow's 12 points bold are 16.
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(form.Edit1->Handle(), WM_GETFONT, 0, 0)),
+               sizeof font, &font);
+    CHECK(font.lfHeight == -12);
+    CHECK(font.lfCharSet == SHIFTJIS_CHARSET);
+    CHECK(Utf8(font.lfFaceName) == "ＭＳ Ｐゴシック");
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(form.btnB->Handle(), WM_GETFONT, 0, 0)),
+               sizeof font, &font);
+    CHECK(font.lfHeight == -16);
+    CHECK(font.lfWeight == FW_BOLD);
+
+    // The label takes the width of its text, whatever the layout drew.
+    const RECT label = ClientRectOf(form.Label1->Handle());
+    CHECK(label.right - label.left > 0);
+    CHECK(label.left == 16);
+}
+
+TEST_CASE("tab order is the layout's and the first tab stop has the focus") {
+    TTestForm form;
+    ShowWindow(form.Handle(), SW_SHOW);
+    SetForegroundWindow(form.Handle());
+    SetActiveWindow(form.Handle());
+    Pump();
+    CHECK(GetFocus() == form.Edit1->Handle());
+    const HWND second = GetNextDlgTabItem(form.Handle(), form.Edit1->Handle(), FALSE);
+    CHECK(second == form.btnB->Handle());
+    CHECK(GetNextDlgTabItem(form.Handle(), second, FALSE) == form.btnA->Handle());
+    CHECK(GetNextDlgTabItem(form.Handle(), form.btnA->Handle(), FALSE) == form.Edit1->Handle());
+}
+
+TEST_CASE("each character reaches OnKeyPress before the field applies it") {
+    TTestForm form;
+    SUBCASE("typed keys and Backspace, in order") {
+        Type(form.Edit1, {L'A', L'B', L'\b'});
+        REQUIRE(form.seen.size() == 3);
+        CHECK(form.seen[0].text == "");
+        CHECK(form.seen[0].key == U'A');
+        CHECK(form.seen[1].text == "A");
+        CHECK(form.seen[2].text == "AB");
+        CHECK(form.seen[2].key == U'\b');
+        CHECK(form.Edit1->Text() == "A");
+    }
+    SUBCASE("Key set to 0 drops the character; a changed Key is applied") {
+        form.rewrite = [](TKey &key) {
+            if (key == U'x')
+                key = 0;
+            else if (key == U'a')
+                key = U'色';
+        };
+        Type(form.Edit1, {L'x', L'a', L'1'});
+        CHECK(form.Edit1->Text() == "色1");
+        CHECK(form.seen.size() == 3);
+    }
+    SUBCASE("a character outside the BMP is one notice") {
+        Type(form.Edit1, {0xD83D, 0xDE00});
+        REQUIRE(form.seen.size() == 1);
+        CHECK(form.seen[0].key == U'\U0001F600');
+        CHECK(form.Edit1->Text() == "\xF0\x9F\x98\x80");
+    }
+    SUBCASE("no length limit") {
+        form.Edit1->SetText(std::string(40000, '0'));
+        Type(form.Edit1, {L'F'});
+        CHECK(form.Edit1->Text().size() == 40001);
+        CHECK(form.Edit1->GetTextLen() == 40001);
+    }
+    SUBCASE("the length counts code page 932 bytes") {
+        form.Edit1->SetText("ｱイ");
+        CHECK(form.Edit1->GetTextLen() == 3);
+        CHECK(form.Edit1->Text() == "ｱイ");
+    }
+}
+
+TEST_CASE("buttons: click, Enter on the focused one, the access key") {
+    TTestForm form;
+    ShowWindow(form.Handle(), SW_SHOW);
+    SetForegroundWindow(form.Handle());
+    Pump();
+    SendMessageW(form.btnA->Handle(), BM_CLICK, 0, 0);
+    CHECK(form.clicks == std::vector<std::string>{"btnA"});
+
+    // Through the loop's dialog keys, as Run() sends them.
+    const auto key = [&](UINT message, WPARAM code) {
+        MSG press{GetFocus(), message, code, 1, 0, {}};
+        CHECK(IsDialogMessageW(form.Handle(), &press));
+        Pump();
+    };
+    form.clicks.clear();
+    form.btnB->SetFocus();
+    CHECK(GetFocus() == form.btnB->Handle());
+    CHECK((SendMessageW(form.btnB->Handle(), WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON));
+    key(WM_KEYDOWN, VK_RETURN);
+    CHECK(form.clicks == std::vector<std::string>{"btnB"});
+
+    // Focus elsewhere, the button is no longer the default one.
+    SetFocus(form.Edit1->Handle());
+    CHECK((SendMessageW(form.btnB->Handle(), WM_GETDLGCODE, 0, 0) & DLGC_UNDEFPUSHBUTTON));
+    form.clicks.clear();
+    key(WM_SYSCHAR, L'q');
+    CHECK(form.clicks == std::vector<std::string>{"btnA"});
+}
+
+TEST_CASE("the swatch keeps any value and paints a system color as the system does") {
+    TTestForm form;
+    CHECK(form.Shape1->color() == clWhite);
+    ShowWindow(form.Handle(), SW_SHOW);
+    UpdateWindow(form.Handle());
+    struct Row {
+        std::string name;
+        TColor color;
+    };
+    const Row rows[] = {{"pure red", 0x000000FF}, {"button face", clBtnFace}, {"top byte", 0x12800000}};
+    for (const Row &row : rows) {
+        CAPTURE(row.name);
+        form.Shape1->setColor(row.color);
+        CHECK(form.Shape1->color() == row.color);
+        const HDC dc = GetDC(form.Shape1->Handle());
+        CHECK(GetPixel(dc, 30, 30) == ToColorRef(row.color));
+        CHECK(GetPixel(dc, 0, 0) == RGB(0, 0, 0));
+        CHECK(GetPixel(dc, 64, 64) == RGB(0, 0, 0));
+        CHECK(GetPixel(dc, 1, 1) == ToColorRef(row.color));
+        ReleaseDC(form.Shape1->Handle(), dc);
+    }
+}
+
+namespace {
+
+class TBindingForm : public TForm {
+public:
+    TBindingForm(std::string_view layout, std::initializer_list<TControlField> fields) : TForm(layout) {
+        BindControls(fields);
+    }
+    void Handlers(std::initializer_list<THandler<TBindingForm>> handlers) { BindEvents<TBindingForm>(handlers); }
+    void Click(TObject *) {}
+    void Key(TObject *, TKey &) {}
+};
+
+constexpr std::string_view kSmallLayout = R"(<ui version="4.0">
+ <widget class="TForm" name="TfrmSmall">
+  <property name="font"><font><family>Tahoma</family><pointsize>8</pointsize></font></property>
+  <widget class="TButton" name="btnGo">
+   <property name="OnClick" stdset="0"><cstring>GoClick</cstring></property>
+  </widget>
+  <widget class="TEdit" name="Edit1"/>
+ </widget>
+</ui>)";
+
+} // namespace
+
+TEST_CASE("binding fields and handlers by name fails loudly") {
+    TButton *button = nullptr;
+    TEdit *edit = nullptr;
+    TLabel *label = nullptr;
+    SUBCASE("all bound") {
+        TBindingForm form(kSmallLayout, {{"btnGo", &button}, {"Edit1", &edit}});
+        CHECK(button != nullptr);
+        CHECK(edit != nullptr);
+        CHECK_NOTHROW(form.Handlers({{"GoClick", &TBindingForm::Click}}));
+        CHECK(button->OnClick);
+    }
+    SUBCASE("unknown control") {
+        CHECK_THROWS_WITH_AS(TBindingForm(kSmallLayout, {{"btnGo", &button}, {"Edit2", &edit}}),
+                             doctest::Contains("Edit2"), std::logic_error);
+    }
+    SUBCASE("control of another class") {
+        CHECK_THROWS_WITH_AS(TBindingForm(kSmallLayout, {{"btnGo", &button}, {"Edit1", &label}}),
+                             doctest::Contains("Edit1"), std::logic_error);
+    }
+    SUBCASE("control left unbound") {
+        CHECK_THROWS_WITH_AS(TBindingForm(kSmallLayout, {{"btnGo", &button}}),
+                             doctest::Contains("Edit1"), std::logic_error);
+    }
+    SUBCASE("handler missing, of the wrong kind, or unused") {
+        TBindingForm form(kSmallLayout, {{"btnGo", &button}, {"Edit1", &edit}});
+        CHECK_THROWS_WITH_AS(form.Handlers({}), doctest::Contains("GoClick"), std::logic_error);
+        CHECK_THROWS_WITH_AS(form.Handlers({{"GoClick", &TBindingForm::Key}}),
+                             doctest::Contains("GoClick"), std::logic_error);
+        CHECK_THROWS_WITH_AS(form.Handlers({{"GoClick", &TBindingForm::Click}, {"Spare", &TBindingForm::Click}}),
+                             doctest::Contains("Spare"), std::logic_error);
+    }
+}
+
+TEST_CASE("a layout this toolkit cannot build is an error, never dropped") {
+    struct Row {
+        std::string name;
+        std::string layout;
+        const char *names;
+    };
+    const auto with = [](const std::string &inner, const std::string &tail = "") {
+        return "<ui version=\"4.0\"><widget class=\"TForm\" name=\"F\">" + inner + "</widget>" + tail + "</ui>";
+    };
+    const Row rows[] = {
+        {"unknown class", with("<widget class=\"TMemo\" name=\"Memo1\"/>"), "TMemo"},
+        {"property of another control", with("<widget class=\"TShape\" name=\"S\"><property name=\"text\"><string>x</string></property></widget>"), "text"},
+        {"property of the wrong type", with("<widget class=\"TShape\" name=\"S\"><property name=\"color\"><string>red</string></property></widget>"), "color"},
+        {"event on a label", with("<widget class=\"TLabel\" name=\"L\"><property name=\"OnClick\"><cstring>X</cstring></property></widget>"), "OnClick"},
+        {"tab stop that takes no focus", with("<widget class=\"TLabel\" name=\"L\"/>", "<tabstops><tabstop>L</tabstop></tabstops>"), "L"},
+        {"window of another class", "<ui version=\"4.0\"><widget class=\"TButton\" name=\"B\"/></ui>", "TButton"},
+    };
+    for (const Row &row : rows) {
+        CAPTURE(row.name);
+        CHECK_THROWS_WITH_AS(TBindingForm(row.layout, {}), doctest::Contains(row.names), ELayoutError);
+    }
+}
+
+int main(int argc, char **argv) {
+    int zero = 0;
+    TApplication application(zero, nullptr);
+    application.SetTitle("カラーコード変換");
+    doctest::Context context(argc, argv);
+    return context.run();
+}

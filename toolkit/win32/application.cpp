@@ -1,0 +1,142 @@
+#include "application.h"
+
+#include "errorbox.h"
+#include "text.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cwctype>
+#include <stdexcept>
+
+TApplication *Application = nullptr;
+
+namespace {
+
+constexpr wchar_t kApplicationClass[] = L"TavrelloApplication";
+
+LRESULT CALLBACK ApplicationWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+    switch (message) {
+    case WM_CLOSE: // from the taskbar entry's menu
+        if (Application && Application->MainForm())
+            Application->MainForm()->Close();
+        return 0;
+    case WM_ACTIVATE:
+        // Activated from the taskbar: the form (or its open dialog) takes over.
+        if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) {
+            const HWND popup = GetLastActivePopup(window);
+            if (popup && popup != window && IsWindowVisible(popup) && IsWindowEnabled(popup))
+                SetActiveWindow(popup);
+            else if (Application && Application->MainForm() &&
+                     IsWindowEnabled(Application->MainForm()->Handle()))
+                SetActiveWindow(Application->MainForm()->Handle());
+        }
+        return 0;
+    default:
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+} // namespace
+
+TApplication::TApplication(int &, char **) {
+    // The manifest asks for this already; a copy of the exe without it still scales.
+    SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+    INITCOMMONCONTROLSEX controls{};
+    controls.dwSize = sizeof controls;
+    controls.dwICC = ICC_STANDARD_CLASSES;
+    InitCommonControlsEx(&controls);
+
+    WNDCLASSEXW windowClass{};
+
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = ApplicationWindow;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = kApplicationClass;
+    if (!RegisterClassExW(&windowClass))
+        throw std::runtime_error("cannot register the application window class");
+    // No size, in the middle of the primary screen: nothing of it shows but its
+    // taskbar entry.
+    const int x = GetSystemMetrics(SM_CXSCREEN) / 2, y = GetSystemMetrics(SM_CYSCREEN) / 2;
+    handle_ = CreateWindowExW(0, kApplicationClass, L"",
+                              WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
+                              x, y, 0, 0, nullptr, nullptr, windowClass.hInstance, nullptr);
+    if (!handle_)
+        throw std::runtime_error("cannot create the application window");
+    Application = this;
+}
+
+TApplication::~TApplication() {
+    forms_.clear();
+    DestroyWindow(handle_);
+    for (void *icon : {bigIcon_, smallIcon_})
+        if (icon)
+            DestroyIcon(static_cast<HICON>(icon));
+    Application = nullptr;
+}
+
+void TApplication::SetTitle(const std::string &title) {
+    title_ = Widen(title);
+    SetWindowTextW(handle_, title_.c_str());
+}
+
+void TApplication::SetIcon(const std::string &name) {
+    // Resource names are looked up in capitals.
+    std::wstring resource = Widen(name);
+    std::transform(resource.begin(), resource.end(), resource.begin(),
+                   [](wchar_t c) { return static_cast<wchar_t>(std::towupper(c)); });
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    for (void *icon : {bigIcon_, smallIcon_})
+        if (icon)
+            DestroyIcon(static_cast<HICON>(icon));
+    bigIcon_ = LoadImageW(instance, resource.c_str(), IMAGE_ICON, GetSystemMetrics(SM_CXICON),
+                          GetSystemMetrics(SM_CYICON), 0);
+    smallIcon_ = LoadImageW(instance, resource.c_str(), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                            GetSystemMetrics(SM_CYSMICON), 0);
+    ApplyIcon(handle_);
+    for (const auto &form : forms_)
+        ApplyIcon(form->Handle());
+}
+
+void TApplication::ApplyIcon(TWindowHandle window) const {
+    if (bigIcon_)
+        SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_));
+    if (smallIcon_)
+        SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+}
+
+void TApplication::Own(std::unique_ptr<TForm> form) {
+    ApplyIcon(form->Handle());
+    forms_.push_back(std::move(form));
+}
+
+int TApplication::Run() {
+    ShowWindow(handle_, SW_SHOWNOACTIVATE);
+    if (TForm *form = MainForm()) {
+        ShowWindow(form->Handle(), SW_SHOWNORMAL);
+        SetForegroundWindow(form->Handle());
+    }
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        // Tab, Enter, Space on buttons and access keys, as in a dialog.
+        const HWND root = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+        const bool isForm = std::any_of(forms_.begin(), forms_.end(),
+                                        [&](const auto &form) { return form->Handle() == root; });
+        if (isForm && IsDialogMessageW(root, &message))
+            continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return 0; // however the window was closed
+}
+
+void TApplication::HandleException(const std::string &message) {
+    if (GetCapture())
+        ReleaseCapture();
+    HWND owner = GetActiveWindow();
+    if (!owner && MainForm())
+        owner = MainForm()->Handle();
+    ShowErrorBox(owner, title_, message);
+}

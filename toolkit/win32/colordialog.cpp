@@ -1,0 +1,54 @@
+#include "colordialog.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+TPlacement PlaceDialog(int areaLeft, int areaTop, int areaWidth, int areaHeight, int width,
+                       int height) {
+    return {areaLeft + std::max(0, (areaWidth - width) / 2),
+            areaTop + std::max(0, (areaHeight - height) / 3)};
+}
+
+namespace {
+
+// Places the dialog by its real outer size, known once it is made, on the free
+// area of the monitor of the window that was active when it was asked for.
+UINT_PTR CALLBACK PlaceOnInit(HWND dialog, UINT message, WPARAM, LPARAM lParam) noexcept {
+    if (message != WM_INITDIALOG)
+        return 0;
+    const auto *request = reinterpret_cast<const CHOOSECOLORW *>(lParam);
+    const auto active = reinterpret_cast<HWND>(request->lCustData);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    const HMONITOR where = active ? MonitorFromWindow(active, MONITOR_DEFAULTTONEAREST)
+                                  : MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+    RECT outer;
+    if (GetMonitorInfoW(where, &monitor) && GetWindowRect(dialog, &outer)) {
+        const RECT &area = monitor.rcWork;
+        const TPlacement at =
+            PlaceDialog(area.left, area.top, area.right - area.left, area.bottom - area.top,
+                        outer.right - outer.left, outer.bottom - outer.top);
+        SetWindowPos(dialog, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    return TRUE; // the dialog sets its own first focus
+}
+
+} // namespace
+
+bool TColorDialog::Execute() {
+    const HWND active = GetActiveWindow();
+    CHOOSECOLORW request{};
+    request.lStructSize = sizeof request;
+    request.hwndOwner = active;
+    request.rgbResult = static_cast<COLORREF>(Color) & 0x00FFFFFF;
+    request.lpCustColors = customColors_.data();
+    // The hook only places the dialog; beyond what keeps the color, nothing else is asked of it.
+    request.Flags = CC_RGBINIT | CC_ENABLEHOOK;
+    request.lpfnHook = PlaceOnInit;
+    request.lCustData = reinterpret_cast<LPARAM>(active);
+    if (!ChooseColorW(&request))
+        return false;
+    Color = static_cast<TColor>(request.rgbResult & 0x00FFFFFF);
+    return true;
+}

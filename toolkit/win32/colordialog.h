@@ -1,0 +1,33 @@
+// The standard color dialog as a component of its form: it keeps the color
+// last confirmed in it and its 16 custom colors from one run to the next, for
+// as long as the program runs; nothing is saved.
+#pragma once
+
+#include "colors.h"
+#include "controls.h"
+
+#include <array>
+
+class TColorDialog : public TComponent {
+public:
+    // Runs the dialog modally, owned by the active window and starting at
+    // Color. True when the user confirmed, and then Color is the chosen plain
+    // color. False, changing nothing, when cancelled or when it cannot be shown.
+    bool Execute();
+
+    TColor Color = clBlack;
+
+private:
+    std::array<unsigned long, 16> customColors_{
+        0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF,
+        0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
+};
+
+// Where the dialog goes on a monitor's free area: horizontally centred, a third
+// of the height left over above it and two thirds below; never before the
+// area's left or top edge.
+struct TPlacement {
+    int x, y;
+};
+TPlacement PlaceDialog(int areaLeft, int areaTop, int areaWidth, int areaHeight, int width,
+                       int height);

@@ -1,0 +1,101 @@
+// The window's controls: buttons, labels, the code field and the color swatch,
+// each a child window of its form.
+#pragma once
+
+#include "colors.h"
+#include "events.h"
+#include "handle.h"
+#include "layout.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+class TForm;
+
+// Anything the layout names: a control, or a component that has no window.
+class TComponent : public TObject {
+public:
+    const std::string &Name() const { return name_; }
+
+private:
+    friend class TForm;
+    friend struct TFormWindow;
+    std::string name_;
+};
+
+// A child window at the layout's place, given in pixels at 96 dpi.
+class TControl : public TComponent {
+public:
+    TWindowHandle Handle() const { return handle_; }
+
+protected:
+    // The text the window is created with (UTF-16).
+    const std::wstring &InitialText() const { return text_; }
+
+private:
+    friend class TForm;
+    friend struct TFormWindow;
+    TLayoutRect bounds_;
+    std::optional<TLayoutFont> font_; // none: the window's font
+    std::wstring text_;
+    std::wstring accessibleName_, accessibleDescription_;
+    TWindowHandle handle_ = nullptr;
+};
+
+class TButton : public TControl {
+public:
+    // Pressed by mouse, Enter or Space while focused, or its access key.
+    TNotifyEvent OnClick;
+
+    void SetFocus();
+};
+
+class TLabel : public TControl {
+public:
+    TColor fontColor() const { return fontColor_; }
+    void setFontColor(TColor color);
+    // On: the label takes the size of its text in its font.
+    bool autoSize() const { return autoSize_; }
+
+private:
+    friend class TForm;
+    friend struct TFormWindow;
+    TColor fontColor_ = clWindowText;
+    bool autoSize_ = true;
+};
+
+// The text is UTF-8 at this interface; the field has no length limit.
+class TEdit : public TControl {
+public:
+    // Told of each character the field receives (WM_CHAR, Backspace and
+    // control characters included), before it applies it. Setting Key to 0
+    // drops the character.
+    TKeyPressEvent OnKeyPress;
+
+    std::string Text() const;
+    void SetText(std::string_view text);
+    // The text's length in bytes of the Japanese Windows code page.
+    std::size_t GetTextLen() const;
+
+private:
+    friend class TForm;
+    friend struct TFormWindow;
+    // Handles a character message; false when the field must not see it.
+    bool KeyPress(TKey &key);
+    void Subclass();
+    char16_t pendingHigh_ = 0; // the first half of a surrogate pair
+};
+
+// A rectangle with a one-pixel black pen, filled with its color; any value is
+// stored whole, and a change repaints it at once.
+class TShape : public TControl {
+public:
+    TColor color() const { return color_; }
+    void setColor(TColor color);
+
+private:
+    friend class TForm;
+    friend struct TFormWindow;
+    TColor color_ = clWhite;
+};

@@ -1,0 +1,570 @@
+#include "form.h"
+
+#include "application.h"
+#include "colordialog.h"
+#include "text.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
+#include <type_traits>
+
+namespace {
+
+constexpr wchar_t kFormClass[] = L"TavrelloForm";
+constexpr wchar_t kShapeClass[] = L"TavrelloShape";
+constexpr int kFirstControlId = 100; // clear of IDOK and IDCANCEL, which the dialog keys send
+constexpr UINT_PTR kEditSubclass = 1;
+
+// A GDI object that is deleted with its holder.
+class TGdiObject {
+public:
+    TGdiObject() = default;
+    explicit TGdiObject(HGDIOBJ object) : object_(object) {}
+    TGdiObject(TGdiObject &&other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
+    TGdiObject &operator=(TGdiObject &&other) noexcept {
+        std::swap(object_, other.object_);
+        return *this;
+    }
+    ~TGdiObject() {
+        if (object_)
+            DeleteObject(object_);
+    }
+    HGDIOBJ get() const { return object_; }
+
+private:
+    HGDIOBJ object_ = nullptr;
+};
+
+[[noreturn]] void Fail(const TLayoutControl &control, const std::string &what) {
+    throw ELayoutError(control.className + " " + control.name + ": " + what);
+}
+
+template <class T> const T &As(const TLayoutControl &control, const TLayoutProperty &property) {
+    if (const T *value = std::get_if<T>(&property.value))
+        return *value;
+    Fail(control, "property " + property.name + " cannot take this value");
+}
+
+TColor AsColor(const TLayoutControl &control, const TLayoutProperty &property) {
+    const std::int64_t value = As<std::int64_t>(control, property);
+    if (value < std::numeric_limits<TColor>::min() || value > std::numeric_limits<TColor>::max())
+        Fail(control, "property " + property.name + " is out of range");
+    return static_cast<TColor>(value);
+}
+
+int Scale(int pixels, unsigned dpi) {
+    return MulDiv(pixels, static_cast<int>(dpi), 96);
+}
+
+// The layout's point sizes are at 72 points to the inch: 9 points are the
+// 12-pixel character height at 96 dpi.
+HFONT MakeFont(const TLayoutFont &font, const TLayoutFont &base, unsigned dpi) {
+    LOGFONTW face{};
+    face.lfHeight = -MulDiv(font.pointSize > 0 ? font.pointSize : base.pointSize,
+                            static_cast<int>(dpi), 72);
+    face.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
+    face.lfCharSet = SHIFTJIS_CHARSET; // Windows substitutes a face of that set where it is missing
+    face.lfOutPrecision = OUT_DEFAULT_PRECIS;
+    face.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+    face.lfQuality = DEFAULT_QUALITY;
+    face.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
+    const std::wstring family = Widen(font.family.empty() ? base.family : font.family);
+    family.copy(face.lfFaceName, LF_FACESIZE - 1);
+    return CreateFontIndirectW(&face);
+}
+
+void ReadCommon(const TLayoutControl &control, const TLayoutProperty &property,
+                TLayoutRect &bounds, std::optional<TLayoutFont> &font, std::wstring &name,
+                std::wstring &description, bool &known) {
+    known = true;
+    if (property.name == "geometry")
+        bounds = As<TLayoutRect>(control, property);
+    else if (property.name == "font")
+        font = As<TLayoutFont>(control, property);
+    else if (property.name == "accessibleName")
+        name = Widen(As<std::string>(control, property));
+    else if (property.name == "accessibleDescription")
+        description = Widen(As<std::string>(control, property));
+    else
+        known = false;
+}
+
+} // namespace
+
+struct TForm::TResources {
+    TGdiObject windowFont;
+    std::vector<std::pair<TControl *, TGdiObject>> controlFonts;
+    TGdiObject background; // none for a system color: GetSysColorBrush's are shared
+    HBRUSH brush = nullptr;
+};
+
+// The window procedures of forms and of the swatch, and the field's subclass.
+struct TFormWindow {
+    static void Register() {
+        static const bool registered = [] {
+            WNDCLASSEXW form{};
+            form.cbSize = sizeof form;
+            form.lpfnWndProc = Form;
+            form.hInstance = GetModuleHandleW(nullptr);
+            form.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+            form.lpszClassName = kFormClass;
+            WNDCLASSEXW shape{};
+            shape.cbSize = sizeof shape;
+            shape.lpfnWndProc = Shape;
+            shape.hInstance = form.hInstance;
+            shape.hCursor = form.hCursor;
+            shape.lpszClassName = kShapeClass;
+            if (!RegisterClassExW(&form) || !RegisterClassExW(&shape))
+                throw std::runtime_error("cannot register the window classes");
+            return true;
+        }();
+        (void)registered;
+    }
+
+    static LRESULT CALLBACK Form(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+        if (message == WM_NCCREATE) {
+            auto *form = static_cast<TForm *>(reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams);
+            form->handle_ = window;
+            SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+        }
+        auto *form = reinterpret_cast<TForm *>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        if (!form)
+            return DefWindowProcW(window, message, wParam, lParam);
+        switch (message) {
+        case WM_ERASEBKGND: {
+            RECT client;
+            GetClientRect(window, &client);
+            FillRect(reinterpret_cast<HDC>(wParam), &client, form->resources_->brush);
+            return 1;
+        }
+        case WM_CTLCOLORSTATIC: {
+            const auto dc = reinterpret_cast<HDC>(wParam);
+            if (auto *label = dynamic_cast<TLabel *>(form->ControlOf(reinterpret_cast<HWND>(lParam))))
+                SetTextColor(dc, ToColorRef(label->fontColor()));
+            SetBkColor(dc, ToColorRef(form->color_));
+            return reinterpret_cast<LRESULT>(form->resources_->brush);
+        }
+        case WM_CTLCOLORBTN:
+            return reinterpret_cast<LRESULT>(form->resources_->brush);
+        case WM_COMMAND:
+            Command(*form, HIWORD(wParam), reinterpret_cast<HWND>(lParam));
+            return 0;
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                const HWND focus = GetFocus();
+                if (focus && IsChild(window, focus))
+                    form->focus_ = focus;
+            } else if (!HIWORD(wParam)) {
+                RestoreFocus(*form);
+            }
+            return 0;
+        case WM_SETFOCUS:
+            RestoreFocus(*form);
+            return 0;
+        case WM_CLOSE:
+            ShowWindow(window, SW_HIDE);
+            if (Application && Application->MainForm() == form)
+                PostQuitMessage(0);
+            return 0;
+        case WM_SYSCOMMAND:
+            // The taskbar entry belongs to the application window, which owns
+            // the form: minimizing goes through it, and hides the form with it.
+            if ((wParam & 0xFFF0) == SC_MINIMIZE) {
+                if (const HWND owner = GetWindow(window, GW_OWNER)) {
+                    ShowWindow(owner, SW_MINIMIZE);
+                    return 0;
+                }
+            }
+            break;
+        case WM_DPICHANGED: {
+            form->ApplyDpi(HIWORD(wParam));
+            const auto *suggested = reinterpret_cast<const RECT *>(lParam);
+            SetWindowPos(window, nullptr, suggested->left, suggested->top,
+                         suggested->right - suggested->left, suggested->bottom - suggested->top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+            return 0;
+        }
+        case WM_SYSCOLORCHANGE:
+            form->ApplyDpi(form->dpi_);
+            break;
+        default:
+            break;
+        }
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+
+    static void RestoreFocus(TForm &form) {
+        HWND target = form.focus_;
+        if (!target || !IsWindow(target) || !IsWindowEnabled(target) || !IsWindowVisible(target)) {
+            const TControl *first = form.FocusOnActivation();
+            target = first ? first->Handle() : nullptr;
+        }
+        if (target)
+            SetFocus(target);
+    }
+
+    static void Command(TForm &form, UINT code, HWND child) {
+        auto *button = dynamic_cast<TButton *>(form.ControlOf(child));
+        if (!button)
+            return;
+        switch (code) {
+        case BN_CLICKED:
+            if (button->OnClick)
+                Dispatch([button] { button->OnClick(button); });
+            break;
+        // The focused button is the default one, so Enter presses it.
+        case BN_SETFOCUS:
+            SendMessageW(child, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+            break;
+        case BN_KILLFOCUS:
+            SendMessageW(child, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+            break;
+        default:
+            break;
+        }
+    }
+
+    static LRESULT CALLBACK Shape(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+        if (message == WM_NCCREATE)
+            SetWindowLongPtrW(window, GWLP_USERDATA,
+                              reinterpret_cast<LONG_PTR>(
+                                  reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams));
+        auto *shape = reinterpret_cast<TShape *>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        switch (message) {
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_PAINT: {
+            PAINTSTRUCT paint;
+            const HDC dc = BeginPaint(window, &paint);
+            RECT box;
+            GetClientRect(window, &box);
+            // One pixel at 96 dpi, drawn inside the box: the pen grows with the density.
+            const TGdiObject pen(CreatePen(PS_INSIDEFRAME, Scale(1, GetDpiForWindow(window)), RGB(0, 0, 0)));
+            const TGdiObject brush(CreateSolidBrush(ToColorRef(shape ? shape->color() : clWhite)));
+            const HGDIOBJ oldPen = SelectObject(dc, pen.get());
+            const HGDIOBJ oldBrush = SelectObject(dc, brush.get());
+            Rectangle(dc, box.left, box.top, box.right, box.bottom);
+            SelectObject(dc, oldBrush);
+            SelectObject(dc, oldPen);
+            EndPaint(window, &paint);
+            return 0;
+        }
+        default:
+            return DefWindowProcW(window, message, wParam, lParam);
+        }
+    }
+
+    static LRESULT CALLBACK Edit(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                 UINT_PTR, DWORD_PTR data) noexcept {
+        auto *edit = reinterpret_cast<TEdit *>(data);
+        switch (message) {
+        case WM_CHAR:
+        case WM_IME_CHAR: {
+            const auto unit = static_cast<char16_t>(wParam);
+            if (unit >= 0xD800 && unit <= 0xDBFF) {
+                // One character, one notice: wait for the pair's second half.
+                edit->pendingHigh_ = unit;
+                return 0;
+            }
+            TKey key = unit;
+            if (unit >= 0xDC00 && unit <= 0xDFFF && edit->pendingHigh_)
+                key = 0x10000 + ((char32_t{edit->pendingHigh_} - 0xD800) << 10) + (unit - 0xDC00);
+            edit->pendingHigh_ = 0;
+            if (!edit->KeyPress(key) || key > 0x10FFFF)
+                return 0;
+            if (key >= 0x10000) {
+                DefSubclassProc(window, WM_CHAR, 0xD800 + ((key - 0x10000) >> 10), lParam);
+                return DefSubclassProc(window, WM_CHAR, 0xDC00 + ((key - 0x10000) & 0x3FF), lParam);
+            }
+            return DefSubclassProc(window, WM_CHAR, key, lParam);
+        }
+        case WM_NCDESTROY:
+            RemoveWindowSubclass(window, Edit, kEditSubclass);
+            break;
+        default:
+            break;
+        }
+        return DefSubclassProc(window, message, wParam, lParam);
+    }
+};
+
+void TEdit::Subclass() {
+    SetWindowSubclass(Handle(), TFormWindow::Edit, kEditSubclass, reinterpret_cast<DWORD_PTR>(this));
+}
+
+TForm::TForm(std::string_view layoutText) : resources_(std::make_unique<TResources>()) {
+    const TLayout layout = ReadLayout(layoutText);
+    if (layout.form.className != "TForm")
+        throw ELayoutError("the layout's window is a " + layout.form.className + ", not a TForm");
+    Build(layout.form);
+    for (const std::string &name : layout.tabOrder) {
+        const auto found = std::find_if(components_.begin(), components_.end(),
+                                        [&](const auto &component) { return component->Name() == name; });
+        auto *control = found == components_.end() ? nullptr : found->get();
+        if (!dynamic_cast<TButton *>(control) && !dynamic_cast<TEdit *>(control))
+            throw ELayoutError("tab stop " + name + " cannot take the focus");
+        tabOrder_.push_back(static_cast<TControl *>(control));
+    }
+
+    TFormWindow::Register();
+    const HWND owner = Application ? Application->Handle() : nullptr;
+    // Made on the primary monitor, so that its density is the one it opens at.
+    CreateWindowExW(0, kFormClass, caption_.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 0,
+                    0, owner, nullptr, GetModuleHandleW(nullptr), this);
+    if (!handle_)
+        throw std::runtime_error("cannot create the window");
+    CreateControls();
+    ApplyDpi(GetDpiForWindow(handle_));
+    PlaceOnScreen();
+    if (GetDpiForWindow(handle_) != dpi_) {
+        ApplyDpi(GetDpiForWindow(handle_));
+        PlaceOnScreen();
+    }
+    // The access key is always drawn underlined, not only once Alt is pressed.
+    SendMessageW(handle_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEACCEL), 0);
+}
+
+TForm::~TForm() {
+    if (handle_) {
+        SetWindowLongPtrW(handle_, GWLP_USERDATA, 0);
+        DestroyWindow(handle_);
+    }
+}
+
+void TForm::Build(const TLayoutControl &window) {
+    for (const TLayoutProperty &property : window.properties) {
+        if (property.name == "geometry") {
+            // Placed by its position rule, not where it was drawn.
+            const TLayoutRect &rect = As<TLayoutRect>(window, property);
+            width_ = rect.width;
+            height_ = rect.height;
+        } else if (property.name == "windowTitle") {
+            caption_ = Widen(As<std::string>(window, property));
+        } else if (property.name == "font") {
+            font_ = As<TLayoutFont>(window, property);
+            if (font_.pointSize <= 0)
+                Fail(window, "the window's font needs a size");
+        } else if (property.name == "color") {
+            color_ = AsColor(window, property);
+        } else if (property.name == "position") {
+            centred_ = As<std::string>(window, property) == "poScreenCenter";
+        } else {
+            Fail(window, "no property " + property.name);
+        }
+    }
+    for (const TLayoutControl &child : window.children) {
+        if (!child.children.empty())
+            Fail(child, "a control cannot hold controls");
+        if (child.className == "TColorDialog") {
+            if (!child.properties.empty())
+                Fail(child, "no property " + child.properties.front().name);
+            auto dialog = std::make_unique<TColorDialog>();
+            dialog->name_ = child.name;
+            components_.push_back(std::move(dialog));
+            continue;
+        }
+        std::unique_ptr<TControl> control;
+        if (child.className == "TButton")
+            control = std::make_unique<TButton>();
+        else if (child.className == "TEdit")
+            control = std::make_unique<TEdit>();
+        else if (child.className == "TLabel")
+            control = std::make_unique<TLabel>();
+        else if (child.className == "TShape")
+            control = std::make_unique<TShape>();
+        else
+            Fail(child, "no such control class");
+        control->name_ = child.name;
+        for (const TLayoutProperty &property : child.properties) {
+            bool known = false;
+            ReadCommon(child, property, control->bounds_, control->font_, control->accessibleName_,
+                       control->accessibleDescription_, known);
+            if (known)
+                continue;
+            const bool hasText = child.className != "TShape";
+            if (property.name == "text" && hasText) {
+                control->text_ = Widen(As<std::string>(child, property));
+            } else if (property.name == "OnClick" && child.className == "TButton") {
+                onClick_.emplace_back(child.name, As<std::string>(child, property));
+            } else if (property.name == "OnKeyPress" && child.className == "TEdit") {
+                onKeyPress_.emplace_back(child.name, As<std::string>(child, property));
+            } else if (property.name == "fontColor" && child.className == "TLabel") {
+                static_cast<TLabel &>(*control).fontColor_ = AsColor(child, property);
+            } else if (property.name == "autoSize" && child.className == "TLabel") {
+                static_cast<TLabel &>(*control).autoSize_ = As<bool>(child, property);
+            } else if (property.name == "color" && child.className == "TShape") {
+                static_cast<TShape &>(*control).color_ = AsColor(child, property);
+            } else {
+                Fail(child, "no property " + property.name);
+            }
+        }
+        components_.push_back(std::move(control));
+    }
+}
+
+void TForm::CreateControls() {
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    int id = kFirstControlId;
+    for (const auto &component : components_) {
+        auto *control = dynamic_cast<TControl *>(component.get());
+        if (!control)
+            continue;
+        const wchar_t *windowClass = L"STATIC";
+        DWORD style = WS_CHILD | WS_VISIBLE, exStyle = 0;
+        std::wstring text = control->text_;
+        if (dynamic_cast<TButton *>(control)) {
+            windowClass = L"BUTTON";
+            style |= WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY;
+        } else if (dynamic_cast<TEdit *>(control)) {
+            windowClass = L"EDIT";
+            style |= WS_TABSTOP | ES_AUTOHSCROLL;
+            exStyle = WS_EX_CLIENTEDGE;
+        } else if (dynamic_cast<TLabel *>(control)) {
+            style |= SS_LEFT | SS_NOPREFIX;
+        } else {
+            windowClass = kShapeClass;
+            text = control->accessibleName_; // what assistive technology reads
+        }
+        control->handle_ = CreateWindowExW(exStyle, windowClass, text.c_str(), style, 0, 0, 0, 0,
+                                           handle_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)),
+                                           instance, control);
+        if (!control->handle_)
+            throw std::runtime_error("cannot create control " + control->Name());
+        if (auto *edit = dynamic_cast<TEdit *>(control)) {
+            SendMessageW(edit->handle_, EM_SETLIMITTEXT, 0, 0); // no limit
+            edit->Subclass();
+        }
+    }
+    // Tab moves through the controls in their window order: the layout's tab order.
+    HWND after = HWND_TOP;
+    for (TControl *control : tabOrder_) {
+        SetWindowPos(control->handle_, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        after = control->handle_;
+    }
+}
+
+void TForm::ApplyDpi(unsigned dpi) {
+    dpi_ = dpi ? dpi : 96;
+    auto fresh = std::make_unique<TResources>();
+    fresh->windowFont = TGdiObject(MakeFont(font_, font_, dpi_));
+    if (color_ < 0) {
+        fresh->brush = GetSysColorBrush(static_cast<int>(static_cast<std::uint32_t>(color_) & 0xFF));
+    } else {
+        fresh->background = TGdiObject(CreateSolidBrush(ToColorRef(color_)));
+        fresh->brush = static_cast<HBRUSH>(fresh->background.get());
+    }
+    for (const auto &component : components_) {
+        auto *control = dynamic_cast<TControl *>(component.get());
+        if (!control)
+            continue;
+        HGDIOBJ font = fresh->windowFont.get();
+        if (control->font_) {
+            fresh->controlFonts.emplace_back(control, TGdiObject(MakeFont(*control->font_, font_, dpi_)));
+            font = fresh->controlFonts.back().second.get();
+        }
+        SendMessageW(control->handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        const TLayoutRect &at = control->bounds_;
+        int width = Scale(at.width, dpi_), height = Scale(at.height, dpi_);
+        if (auto *label = dynamic_cast<TLabel *>(control); label && label->autoSize()) {
+            const HDC dc = GetDC(control->handle_);
+            const HGDIOBJ old = SelectObject(dc, font);
+            RECT extent{};
+            DrawTextW(dc, control->text_.c_str(), static_cast<int>(control->text_.size()), &extent,
+                      DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
+            SelectObject(dc, old);
+            ReleaseDC(control->handle_, dc);
+            width = extent.right - extent.left;
+            height = extent.bottom - extent.top;
+        }
+        SetWindowPos(control->handle_, nullptr, Scale(at.x, dpi_), Scale(at.y, dpi_), width, height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    resources_ = std::move(fresh); // the old fonts go once nothing uses them
+    InvalidateRect(handle_, nullptr, TRUE);
+}
+
+void TForm::PlaceOnScreen() {
+    const int width = Scale(width_, dpi_), height = Scale(height_, dpi_);
+    UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+    int x = 0, y = 0;
+    if (centred_) {
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
+        const RECT &screen = monitor.rcMonitor;
+        x = screen.left + std::max(0, (static_cast<int>(screen.right - screen.left) - width) / 2);
+        y = screen.top + std::max(0, (static_cast<int>(screen.bottom - screen.top) - height) / 2);
+    } else {
+        flags |= SWP_NOMOVE;
+    }
+    SetWindowPos(handle_, nullptr, x, y, width, height, flags);
+}
+
+TControl *TForm::ControlOf(TWindowHandle child) const {
+    if (!child)
+        return nullptr;
+    for (const auto &component : components_)
+        if (auto *control = dynamic_cast<TControl *>(component.get()); control && control->handle_ == child)
+            return control;
+    return nullptr;
+}
+
+TControl *TForm::FocusOnActivation() const {
+    return tabOrder_.empty() ? nullptr : tabOrder_.front();
+}
+
+void TForm::Close() {
+    SendMessageW(handle_, WM_CLOSE, 0, 0);
+}
+
+void TForm::BindControls(std::initializer_list<TControlField> fields) {
+    std::vector<TComponent *> unbound;
+    for (const auto &component : components_)
+        unbound.push_back(component.get());
+    for (const TControlField &field : fields) {
+        const auto found = std::find_if(unbound.begin(), unbound.end(),
+                                        [&](TComponent *component) { return component->Name() == field.name; });
+        if (found == unbound.end())
+            throw std::logic_error(std::string("no control ") + field.name + " in the layout, or bound twice");
+        std::visit(
+            [&](auto target) {
+                using Control = std::remove_pointer_t<std::remove_pointer_t<decltype(target)>>;
+                auto *control = dynamic_cast<Control *>(*found);
+                if (!control)
+                    throw std::logic_error(std::string("control ") + field.name + " is of another class");
+                *target = control;
+            },
+            field.field);
+        unbound.erase(found);
+    }
+    if (!unbound.empty())
+        throw std::logic_error("control " + unbound.front()->Name() + " of the layout is bound to no field");
+}
+
+void TForm::BindByName(std::map<std::string, TAnyHandler> handlers) {
+    std::map<std::string, bool> used;
+    const auto take = [&](const std::pair<std::string, std::string> &binding, const char *event, auto &slot) {
+        const auto found = handlers.find(binding.second);
+        using Slot = std::decay_t<decltype(slot)>;
+        if (found == handlers.end() || !std::holds_alternative<Slot>(found->second))
+            throw std::logic_error("no handler " + binding.second + " for " + binding.first + "." + event);
+        slot = std::get<Slot>(found->second);
+        used[found->first] = true;
+    };
+    const auto control = [&](const std::string &name) -> TComponent & {
+        return **std::find_if(components_.begin(), components_.end(),
+                              [&](const auto &component) { return component->Name() == name; });
+    };
+    for (const auto &binding : onClick_)
+        take(binding, "OnClick", static_cast<TButton &>(control(binding.first)).OnClick);
+    for (const auto &binding : onKeyPress_)
+        take(binding, "OnKeyPress", static_cast<TEdit &>(control(binding.first)).OnKeyPress);
+    for (const auto &[name, handler] : handlers)
+        if (!used[name])
+            throw std::logic_error("handler " + name + " is bound to nothing in the layout");
+}

@@ -1,0 +1,73 @@
+// A window created from its layout, whose controls' events are bound by name to
+// the handler methods of the form class.
+#pragma once
+
+#include "binding.h"
+#include "colors.h"
+#include "controls.h"
+#include "events.h"
+#include "handle.h"
+
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TForm : public TObject {
+public:
+    // Builds the window (hidden) and its controls from the text of a Designer
+    // .ui file: the layout's size is the outer size at 96 dpi, scaled to the
+    // monitor's density. Throws ELayoutError when the layout has what this
+    // toolkit cannot build.
+    explicit TForm(std::string_view layout);
+    ~TForm() override;
+
+    // Closing the main form ends the application.
+    void Close();
+
+    TWindowHandle Handle() const { return handle_; }
+    TColor color() const { return color_; }
+
+    // The control that gets the focus when the window is activated.
+    TControl *FocusOnActivation() const;
+
+protected:
+    // Fills each field with the layout's control of that name. Throws
+    // std::logic_error for an unknown name, a control of another class, or a
+    // control of the layout that no field takes.
+    void BindControls(std::initializer_list<TControlField> fields);
+
+    // Gives every control the handler its layout names in OnClick or OnKeyPress.
+    // Throws std::logic_error when a name is unknown or a handler goes unused.
+    template <class Form> void BindEvents(std::initializer_list<THandler<Form>> handlers) {
+        BindByName(MakeHandlers(static_cast<Form *>(this), handlers));
+    }
+
+private:
+    friend struct TFormWindow;
+    struct TResources; // fonts and brush, at the current density
+
+    void BindByName(std::map<std::string, TAnyHandler> handlers);
+    void Build(const TLayoutControl &window);
+    void CreateControls();
+    // Sizes, places and sets the fonts of everything for `dpi`.
+    void ApplyDpi(unsigned dpi);
+    void PlaceOnScreen();
+    TControl *ControlOf(TWindowHandle child) const;
+
+    TWindowHandle handle_ = nullptr;
+    std::vector<std::unique_ptr<TComponent>> components_; // as the layout creates them
+    std::vector<TControl *> tabOrder_;
+    std::vector<std::pair<std::string, std::string>> onClick_, onKeyPress_; // control, handler
+    std::wstring caption_;
+    TLayoutFont font_{"MS Sans Serif", 8, false};
+    TColor color_ = clBtnFace;
+    bool centred_ = false;
+    int width_ = 0, height_ = 0; // outer size at 96 dpi
+    unsigned dpi_ = 96;
+    bool shown_ = false;
+    TWindowHandle focus_ = nullptr; // the focus when last deactivated
+    std::unique_ptr<TResources> resources_;
+};
