@@ -70,18 +70,18 @@ expect_focus "Edit #FFFFFF"
 xdotool key Tab Tab Tab
 expect_focus "Button ↑"
 xdotool key space
-wait_window "カラーコード変換" >/dev/null
+expect_box
 box=$(wintool box "カラーコード変換")
 expected="text='\$00#FFFFFF' は整数ではありません.
 buttons=OK
 icon=yes
 owner=Tavrello"
 [[ "$box" == "$expected" ]] || fail "the box: $box"
+import -window root "$artifacts/wine-error-box.png"
 read -r icon_rect <<<"$(wintool control "カラーコード変換" 1088 | cut -d' ' -f1-4)"
 expect_red_in "$icon_rect" 100
-import -window root "$artifacts/wine-error-box.png"
 xdotool key Return
-wait_for '! xdotool search --onlyvisible --name "^カラーコード変換$" >/dev/null' "the box to close"
+expect_no_box
 [[ "$(swatch)" == "#FF0000" ]] || fail "the failed entry changed the swatch to $(swatch)"
 expect_field "#FFFFFF"
 
@@ -97,11 +97,11 @@ xdotool type --delay 50 B
 expect_focus "Button ↑"
 expect_field "アイAB"
 xdotool key Return
-wait_window "カラーコード変換" >/dev/null
+expect_box
 box=$(wintool box "カラーコード変換" | head -n1)
 [[ "$box" == "text='\$00アイAB' は整数ではありません." ]] || fail "the box: $box"
 xdotool key Return
-wait_for '! xdotool search --onlyvisible --name "^カラーコード変換$" >/dev/null' "the box to close"
+expect_no_box
 [[ "$(swatch)" == "#FF0000" ]] || fail "the failed entry changed the swatch to $(swatch)"
 
 # Alt+Q presses "&Q 閉じる"; the program ends with status 0.

@@ -80,12 +80,29 @@ session_start() {
 start_windows_program() {
     "$WINE" "$1" </dev/null &
     APP_PID=$!
-    APP_WINDOW=$(timeout 30 xdotool search --sync --onlyvisible --pid "$APP_PID" --name '^Tavrello$' |
-        head -n1) || true
+    APP_WINDOW=
+    for _ in $(seq 150); do
+        APP_WINDOW=$(main_x_window) && break
+        kill -0 "$APP_PID" 2>/dev/null || fail "the program ended before showing its window"
+        sleep 0.2
+    done
     [[ -n "$APP_WINDOW" ]] || fail "no window 'Tavrello' within 30 s"
     # --sync waits about 15 s for a Wine window: activate, then watch.
     xdotool windowactivate "$APP_WINDOW" 2>/dev/null || true
-    wait_for 'active_window_is "$APP_WINDOW"' "the window to be active"
+    wait_for 'active_window_is "$APP_WINDOW"' "the window $APP_WINDOW to be active (active: $(xdotool getactivewindow 2>&1))"
+}
+
+# The program's X window named "Tavrello" that is more than a placeholder
+# pixel; fails while there is none.
+main_x_window() {
+    local id
+    for id in $(xdotool search --onlyvisible --pid "$APP_PID" --name '^Tavrello$' 2>/dev/null); do
+        [[ "$(xdotool getwindowname "$id" 2>/dev/null)" == Tavrello ]] || continue
+        xwininfo -id "$id" 2>/dev/null | awk '/Width:/ {w=$2} END {exit !(w > 1)}' || continue
+        echo "$id"
+        return 0
+    done
+    return 1
 }
 
 # Waits up to ten seconds for "$1" to print "$2"; fails with what it printed.
@@ -100,6 +117,11 @@ expect_output() {
 }
 expect_focus() { expect_output 'wintool focus' "$1" "the focused control"; }
 expect_field() { expect_output 'wintool text Tavrello Edit' "$1" "the field's text"; }
+
+# Waits for the error box, a dialog captioned with the application title, to
+# open or to close.
+expect_box() { wait_for 'wintool box "カラーコード変換" >/dev/null 2>&1' "the error box"; }
+expect_no_box() { wait_for '! wintool box "カラーコード変換" >/dev/null 2>&1' "the error box to close"; }
 
 # The color at a screen pixel, as "#RRGGBB".
 screen_pixel() {
@@ -118,8 +140,7 @@ expect_red_in() {
     shot=$(mktemp --suffix=.png)
     import -window root "$shot"
     count=$(convert "$shot" -crop "${w}x$h+$x+$y" -depth 8 txt:- |
-        grep -o '#[0-9A-F]\{6\}' | awk '{r = strtonum("0x" substr($0, 2, 2)); g = strtonum("0x" substr($0, 4, 2));
-            b = strtonum("0x" substr($0, 6, 2)); if (r > 160 && g < 90 && b < 90) n++} END {print n + 0}')
+        awk -F'[(),]' 'NR > 1 && $3 > 160 && $4 < 90 && $5 < 90 {n++} END {print n + 0}')
     rm -f "$shot"
     ((count >= $2)) || fail "$count red pixels in $1, wanted $2"
 }

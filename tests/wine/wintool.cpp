@@ -142,9 +142,10 @@ int Version(const wchar_t *file) {
 }
 
 int MessageBoxReport(const wchar_t *caption) {
-    HWND box = TopLevel(caption);
-    if (ClassOf(box) != L"#32770")
-        Fail(std::wstring(L"'") + caption + L"' is a " + ClassOf(box) + L", not a dialog");
+    // By class too: the application's own window may share the caption.
+    HWND box = FindWindowW(L"#32770", caption);
+    if (!box)
+        Fail(std::wstring(L"no dialog captioned '") + caption + L"'");
     // The ids a system message box gives its text and its icon.
     HWND text = GetDlgItem(box, 0xFFFF);
     Print(L"text=" + (text ? WindowText(text) : L"(none)"));
@@ -226,7 +227,8 @@ int wmain(int argc, wchar_t **argv) {
     if (command == L"box" && argc == 3)
         return MessageBoxReport(argv[2]);
     if (command == L"control" && argc == 4) {
-        HWND control = GetDlgItem(TopLevel(argv[2]), _wtoi(argv[3]));
+        HWND dialog = FindWindowW(L"#32770", argv[2]);
+        HWND control = GetDlgItem(dialog ? dialog : TopLevel(argv[2]), _wtoi(argv[3]));
         if (!control)
             Fail(std::wstring(L"no control ") + argv[3] + L" in '" + argv[2] + L"'");
         RECT r;
