@@ -53,6 +53,7 @@ xdotool key alt+r; xdotool type 32
 xdotool key alt+g; xdotool type 128
 xdotool key alt+b; xdotool type 255
 expect_output dialog_rgb "32 128 255" "the typed color"
+[[ "$(first_custom_color)" != "#2080FF" ]] || fail "the first custom color is set before it is added"
 xdotool key alt+a
 expect_output first_custom_color "#2080FF" "the first custom color"
 close_dialog Return
