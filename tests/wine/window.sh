@@ -13,6 +13,14 @@ start_windows_program "$program"
 [[ "$(xprop -id "$APP_WINDOW" _NET_WM_NAME)" == '_NET_WM_NAME(UTF8_STRING) = "Tavrello"' ]] ||
     fail "caption: $(xprop -id "$APP_WINDOW" _NET_WM_NAME)"
 
+# What a task bar lists: one window, named with the application title.
+listed=()
+for id in $(xdotool search --onlyvisible --pid "$APP_PID" --name . 2>/dev/null); do
+    xprop -id "$id" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR && continue
+    listed+=("$(xdotool getwindowname "$id")")
+done
+[[ "${listed[*]}" == "カラーコード変換" ]] || fail "the task bar lists: ${listed[*]}"
+
 # Outer size 317 x 241, centred on the 1280 x 1024 screen; the X window shows
 # the client area where Windows says it is.
 read -r screen_width screen_height _ <<<"$(wintool screen)"

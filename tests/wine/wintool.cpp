@@ -3,9 +3,9 @@
 // message on stderr when what it is asked about is not there.
 //
 //   wintool rect CAPTION          outer, then client area, each "X Y WIDTH HEIGHT" on screen
-//   wintool screen                primary screen "WIDTH HEIGHT DPI", then work area "X Y WIDTH HEIGHT"
-//   wintool face NAME             "FACE|FAMILY|CHARSET" GDI gives for NAME, height 12, SHIFTJIS_CHARSET
-//   wintool text CAPTION CLASS    text of the first child window of that class
+//   wintool screen                primary screen "WIDTH HEIGHT DPI", then work area "X Y WIDTH
+//   HEIGHT" wintool face NAME             "FACE|FAMILY|CHARSET" GDI gives for NAME, height 12,
+//   SHIFTJIS_CHARSET wintool text CAPTION CLASS    text of the first child window of that class
 //   wintool focus                 class and text of the focused control
 //   wintool box CAPTION           a message box: its text, buttons, icon, owner
 //   wintool control CAPTION ID    a dialog control: "X Y WIDTH HEIGHT VISIBLE TEXT"
@@ -44,8 +44,7 @@ void Print(const std::wstring &line) {
 [[noreturn]] void Fail(const std::wstring &why) {
     const std::string bytes = "wintool: " + Utf8(why) + "\n";
     DWORD written;
-    WriteFile(GetStdHandle(STD_ERROR_HANDLE), bytes.data(), DWORD(bytes.size()), &written,
-              nullptr);
+    WriteFile(GetStdHandle(STD_ERROR_HANDLE), bytes.data(), DWORD(bytes.size()), &written, nullptr);
     ExitProcess(1);
 }
 
@@ -92,8 +91,7 @@ HWND FocusedControl() {
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
     HWND foreground = GetForegroundWindow();
-    if (!foreground ||
-        !GetGUIThreadInfo(GetWindowThreadProcessId(foreground, nullptr), &info) ||
+    if (!foreground || !GetGUIThreadInfo(GetWindowThreadProcessId(foreground, nullptr), &info) ||
         !info.hwndFocus)
         Fail(L"no focused control");
     return info.hwndFocus;
@@ -102,7 +100,7 @@ HWND FocusedControl() {
 std::wstring VersionString(const std::vector<BYTE> &block, const wchar_t *name) {
     struct Translation {
         WORD language, codePage;
-    } *translations;
+    } * translations;
     UINT size = 0;
     if (!VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation",
                         reinterpret_cast<void **>(&translations), &size) ||
@@ -134,8 +132,7 @@ int Version(const wchar_t *file) {
                std::to_wstring(HIWORD(ls)) + L"." + std::to_wstring(LOWORD(ls));
     };
     Print(L"fixed file version=" + dotted(fixed->dwFileVersionMS, fixed->dwFileVersionLS));
-    Print(L"fixed product version=" +
-          dotted(fixed->dwProductVersionMS, fixed->dwProductVersionLS));
+    Print(L"fixed product version=" + dotted(fixed->dwProductVersionMS, fixed->dwProductVersionLS));
     for (const wchar_t *name : {L"FileVersion", L"ProductVersion", L"FileDescription"})
         Print(std::wstring(name) + L"=" + VersionString(block, name));
     return 0;
@@ -155,9 +152,9 @@ int MessageBoxReport(const wchar_t *caption) {
             buttons += (buttons.empty() ? L"" : L",") + WindowText(child);
     Print(L"buttons=" + buttons);
     HWND icon = GetDlgItem(box, 0x0440);
-    Print(std::wstring(L"icon=") +
-          (icon && IsWindowVisible(icon) && SendMessageW(icon, STM_GETICON, 0, 0) ? L"yes"
-                                                                                 : L"no"));
+    Print(
+        std::wstring(L"icon=") +
+        (icon && IsWindowVisible(icon) && SendMessageW(icon, STM_GETICON, 0, 0) ? L"yes" : L"no"));
     HWND owner = GetWindow(box, GW_OWNER);
     Print(L"owner=" + (owner ? WindowText(owner) : L"(none)"));
     return 0;
