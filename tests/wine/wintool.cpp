@@ -2,15 +2,15 @@
 // method would, for the Wine tests. Prints UTF-8 on stdout; exits 1 with a
 // message on stderr when what it is asked about is not there.
 //
-//   wintool rect CAPTION          outer, then client area, each "X Y WIDTH HEIGHT" on screen
-//   wintool screen                primary screen "WIDTH HEIGHT DPI", then work area "X Y WIDTH
-//   HEIGHT" wintool face NAME             "FACE|FAMILY|CHARSET" GDI gives for NAME, height 12,
-//   SHIFTJIS_CHARSET wintool text CAPTION CLASS    text of the first child window of that class
-//   wintool focus                 class and text of the focused control
-//   wintool box CAPTION           a message box: its text, buttons, icon, owner
-//   wintool control CAPTION ID    a dialog control: "X Y WIDTH HEIGHT VISIBLE TEXT"
-//   wintool chars TEXT            posts TEXT as WM_CHAR to the focused control
-//   wintool version EXE           file version and description resources
+//   rect CAPTION        outer, then client area: "X Y WIDTH HEIGHT" on screen
+//   screen              "WIDTH HEIGHT DPI", then the work area "X Y WIDTH HEIGHT"
+//   face NAME           "FACE|FAMILY|CHARSET" for NAME, height 12, SHIFTJIS_CHARSET
+//   text CAPTION CLASS  text of the first child window of that class
+//   focus               class and text of the focused control
+//   box CAPTION         a message box: its text, buttons, icon, owner
+//   control CAPTION ID  a dialog control: "X Y WIDTH HEIGHT VISIBLE TEXT"
+//   chars TEXT          posts TEXT as WM_CHAR to the focused control
+//   version EXE         file version and description resources
 #include <windows.h>
 
 #include <colordlg.h>
