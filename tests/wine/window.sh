@@ -29,8 +29,9 @@ read -r screen_width screen_height _ <<<"$(wintool screen)"
 [[ "${width}x$height" == 317x241 ]] || fail "outer size ${width}x$height"
 [[ "$x,$y" == "$(((1280 - 317) / 2)),$(((1024 - 241) / 2))" ]] || fail "placed at $x,$y"
 read -r origin_x origin_y <<<"$(window_origin "$APP_WINDOW")"
-[[ "$origin_x,$origin_y" == "$client_x,$client_y" ]] ||
-    fail "client area at $client_x,$client_y for Windows, at $origin_x,$origin_y on X"
+read -r x_width x_height <<<"$(xwininfo -id "$APP_WINDOW" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')"
+[[ "$origin_x,$origin_y ${x_width}x$x_height" == "$client_x,$client_y ${client_width}x$client_height" ]] ||
+    fail "client area $client_x,$client_y ${client_width}x$client_height for Windows, $origin_x,$origin_y ${x_width}x$x_height on X"
 
 # The focus starts in the empty field.
 expect_focus "Edit "

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the Wine tests: the Windows program under Wine in Japanese, on a
 # private X server with a window manager, in the prefix that prefix.sh made.
 # Source it; every function fails the test with a message on stderr.
