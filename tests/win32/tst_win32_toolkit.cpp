@@ -305,6 +305,41 @@ TEST_CASE("each character reaches OnKeyPress before the field applies it") {
         CHECK(form.Edit1->Text().size() == 40001);
         CHECK(form.Edit1->GetTextLen() == 40001);
     }
+    SUBCASE("after the handler moved the focus, the key still acts on the selection") {
+        // What the main window's handler does at five characters.
+        form.rewrite = [&](TKey &) {
+            if (form.Edit1->GetTextLen() == 5)
+                form.btnB->SetFocus();
+        };
+        ShowWindow(form.Handle(), SW_SHOW);
+        SetForegroundWindow(form.Handle());
+        Pump();
+        form.Edit1->SetText("12345");
+        SetFocus(form.Edit1->Handle());
+        SendMessageW(form.Edit1->Handle(), EM_SETSEL, 0, -1);
+        Type(form.Edit1, {L'9'});
+        CHECK(GetFocus() == form.btnB->Handle());
+        CHECK(form.Edit1->Text() == "9");
+
+        form.Edit1->SetText("ABCDE");
+        SetFocus(form.Edit1->Handle());
+        SendMessageW(form.Edit1->Handle(), EM_SETSEL, 0, -1);
+        if (OpenClipboard(nullptr)) {
+            EmptyClipboard();
+            CloseClipboard();
+        }
+        Type(form.Edit1, {0x03}); // Ctrl+C
+        CHECK(GetFocus() == form.btnB->Handle());
+        std::wstring copied;
+        REQUIRE(OpenClipboard(nullptr));
+        if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+            copied = static_cast<const wchar_t *>(GlobalLock(data));
+            GlobalUnlock(data);
+        }
+        CloseClipboard();
+        CHECK(Utf8(copied) == "ABCDE");
+        CHECK(form.Edit1->Text() == "ABCDE");
+    }
     SUBCASE("the length counts code page 932 bytes") {
         form.Edit1->SetText("ｱイ");
         CHECK(form.Edit1->GetTextLen() == 3);
