@@ -83,7 +83,7 @@ TEST_CASE("lengths in bytes of code page 932") {
         std::size_t bytes;
     };
     const Row rows[] = {
-        {"", 0},       {"ABCDE", 5},     {"0000F", 5}, {"ｱｲｳ", 3}, // half-width katakana
+        {"", 0},       {"ABCDE", 5},    {"0000F", 5}, {"ｱｲｳ", 3}, // half-width katakana
         {"アイ12", 6}, {"色コード", 8}, {"€", 1},                 // not in the code page: "?"
     };
     for (const Row &row : rows) {
@@ -112,8 +112,8 @@ TEST_CASE("the color dialog's place: centred, a third of the free height above")
     };
     for (const Row &row : rows) {
         CAPTURE(row.name);
-        const TPlacement at = PlaceDialog(row.left, row.top, row.width, row.height,
-                                          row.dialogWidth, row.dialogHeight);
+        const TPlacement at = PlaceDialog(row.left, row.top, row.width, row.height, row.dialogWidth,
+                                          row.dialogHeight);
         CHECK(at.x == row.x);
         CHECK(at.y == row.y);
     }
@@ -167,8 +167,12 @@ constexpr std::string_view kLayout = R"(<?xml version="1.0" encoding="UTF-8"?>
 class TTestForm : public TForm {
 public:
     explicit TTestForm(std::string_view layout = kLayout) : TForm(layout) {
-        BindControls({{"Shape1", &Shape1}, {"Label1", &Label1}, {"Edit1", &Edit1},
-                      {"btnA", &btnA}, {"btnB", &btnB}, {"ColorDialog1", &ColorDialog1}});
+        BindControls({{"Shape1", &Shape1},
+                      {"Label1", &Label1},
+                      {"Edit1", &Edit1},
+                      {"btnA", &btnA},
+                      {"btnB", &btnB},
+                      {"ColorDialog1", &ColorDialog1}});
         BindEvents<TTestForm>({{"Edit1KeyPress", &TTestForm::Edit1KeyPress},
                                {"btnAClick", &TTestForm::btnAClick},
                                {"btnBClick", &TTestForm::btnBClick}});
@@ -385,7 +389,8 @@ TEST_CASE("the swatch keeps any value and paints a system color as the system do
         std::string name;
         TColor color;
     };
-    const Row rows[] = {{"pure red", 0x000000FF}, {"button face", clBtnFace}, {"top byte", 0x12800000}};
+    const Row rows[] = {
+        {"pure red", 0x000000FF}, {"button face", clBtnFace}, {"top byte", 0x12800000}};
     for (const Row &row : rows) {
         CAPTURE(row.name);
         form.Shape1->setColor(row.color);
@@ -403,10 +408,13 @@ namespace {
 
 class TBindingForm : public TForm {
 public:
-    TBindingForm(std::string_view layout, std::initializer_list<TControlField> fields) : TForm(layout) {
+    TBindingForm(std::string_view layout, std::initializer_list<TControlField> fields)
+        : TForm(layout) {
         BindControls(fields);
     }
-    void Handlers(std::initializer_list<THandler<TBindingForm>> handlers) { BindEvents<TBindingForm>(handlers); }
+    void Handlers(std::initializer_list<THandler<TBindingForm>> handlers) {
+        BindEvents<TBindingForm>(handlers);
+    }
     void Click(TObject *) {}
     void Key(TObject *, TKey &) {}
 };
@@ -451,8 +459,9 @@ TEST_CASE("binding fields and handlers by name fails loudly") {
         CHECK_THROWS_WITH_AS(form.Handlers({}), doctest::Contains("GoClick"), std::logic_error);
         CHECK_THROWS_WITH_AS(form.Handlers({{"GoClick", &TBindingForm::Key}}),
                              doctest::Contains("GoClick"), std::logic_error);
-        CHECK_THROWS_WITH_AS(form.Handlers({{"GoClick", &TBindingForm::Click}, {"Spare", &TBindingForm::Click}}),
-                             doctest::Contains("Spare"), std::logic_error);
+        CHECK_THROWS_WITH_AS(
+            form.Handlers({{"GoClick", &TBindingForm::Click}, {"Spare", &TBindingForm::Click}}),
+            doctest::Contains("Spare"), std::logic_error);
     }
 }
 
@@ -463,19 +472,33 @@ TEST_CASE("a layout this toolkit cannot build is an error, never dropped") {
         const char *names;
     };
     const auto with = [](const std::string &inner, const std::string &tail = "") {
-        return "<ui version=\"4.0\"><widget class=\"TForm\" name=\"F\">" + inner + "</widget>" + tail + "</ui>";
+        return "<ui version=\"4.0\"><widget class=\"TForm\" name=\"F\">" + inner + "</widget>" +
+               tail + "</ui>";
     };
     const Row rows[] = {
         {"unknown class", with("<widget class=\"TMemo\" name=\"Memo1\"/>"), "TMemo"},
-        {"property of another control", with("<widget class=\"TShape\" name=\"S\"><property name=\"text\"><string>x</string></property></widget>"), "text"},
-        {"property of the wrong type", with("<widget class=\"TShape\" name=\"S\"><property name=\"color\"><string>red</string></property></widget>"), "color"},
-        {"event on a label", with("<widget class=\"TLabel\" name=\"L\"><property name=\"OnClick\"><cstring>X</cstring></property></widget>"), "OnClick"},
-        {"tab stop that takes no focus", with("<widget class=\"TLabel\" name=\"L\"/>", "<tabstops><tabstop>L</tabstop></tabstops>"), "L"},
-        {"window of another class", "<ui version=\"4.0\"><widget class=\"TButton\" name=\"B\"/></ui>", "TButton"},
+        {"property of another control",
+         with("<widget class=\"TShape\" name=\"S\"><property "
+              "name=\"text\"><string>x</string></property></widget>"),
+         "text"},
+        {"property of the wrong type",
+         with("<widget class=\"TShape\" name=\"S\"><property "
+              "name=\"color\"><string>red</string></property></widget>"),
+         "color"},
+        {"event on a label",
+         with("<widget class=\"TLabel\" name=\"L\"><property "
+              "name=\"OnClick\"><cstring>X</cstring></property></widget>"),
+         "OnClick"},
+        {"tab stop that takes no focus",
+         with("<widget class=\"TLabel\" name=\"L\"/>", "<tabstops><tabstop>L</tabstop></tabstops>"),
+         "L"},
+        {"window of another class",
+         "<ui version=\"4.0\"><widget class=\"TButton\" name=\"B\"/></ui>", "TButton"},
     };
     for (const Row &row : rows) {
         CAPTURE(row.name);
-        CHECK_THROWS_WITH_AS(TBindingForm(row.layout, {}), doctest::Contains(row.names), ELayoutError);
+        CHECK_THROWS_WITH_AS(TBindingForm(row.layout, {}), doctest::Contains(row.names),
+                             ELayoutError);
     }
 }
 
