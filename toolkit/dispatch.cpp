@@ -1,6 +1,9 @@
+// The one catch boundary between a form's handlers and the platform's event
+// loop, shared by every backend.
+#include "events.h"
+
 #include "application.h"
 #include "colorcode.h"
-#include "events.h"
 
 #include <exception>
 
@@ -9,7 +12,7 @@ bool Dispatch(const std::function<void()> &handler) noexcept {
         handler();
         return true;
     } catch (const EConvertError &error) {
-        // The whole message: an entry may hold NUL, where what() would stop.
+        // what() stops at the first NUL of the entry; Message() names it whole.
         Application->HandleException(error.Message());
     } catch (const std::exception &error) {
         Application->HandleException(error.what());

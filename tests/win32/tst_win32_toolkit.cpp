@@ -83,7 +83,7 @@ TEST_CASE("lengths in bytes of code page 932") {
         std::size_t bytes;
     };
     const Row rows[] = {
-        {"", 0},       {"ABCDE", 5},     {"0000F", 5}, {"ｱｲｳ", 3}, // half-width katakana
+        {"", 0},       {"ABCDE", 5},    {"0000F", 5}, {"ｱｲｳ", 3}, // half-width katakana
         {"アイ12", 6}, {"色コード", 8}, {"€", 1},                 // not in the code page: "?"
     };
     for (const Row &row : rows) {
@@ -112,8 +112,8 @@ TEST_CASE("the color dialog's place: centred, a third of the free height above")
     };
     for (const Row &row : rows) {
         CAPTURE(row.name);
-        const TPlacement at = PlaceDialog(row.left, row.top, row.width, row.height,
-                                          row.dialogWidth, row.dialogHeight);
+        const TPlacement at = PlaceDialog(row.left, row.top, row.width, row.height, row.dialogWidth,
+                                          row.dialogHeight);
         CHECK(at.x == row.x);
         CHECK(at.y == row.y);
     }
@@ -167,8 +167,12 @@ constexpr std::string_view kLayout = R"(<?xml version="1.0" encoding="UTF-8"?>
 class TTestForm : public TForm {
 public:
     explicit TTestForm(std::string_view layout = kLayout) : TForm(layout) {
-        BindControls({{"Shape1", &Shape1}, {"Label1", &Label1}, {"Edit1", &Edit1},
-                      {"btnA", &btnA}, {"btnB", &btnB}, {"ColorDialog1", &ColorDialog1}});
+        BindControls({{"Shape1", &Shape1},
+                      {"Label1", &Label1},
+                      {"Edit1", &Edit1},
+                      {"btnA", &btnA},
+                      {"btnB", &btnB},
+                      {"ColorDialog1", &ColorDialog1}});
         BindEvents<TTestForm>({{"Edit1KeyPress", &TTestForm::Edit1KeyPress},
                                {"btnAClick", &TTestForm::btnAClick},
                                {"btnBClick", &TTestForm::btnBClick}});
@@ -305,6 +309,41 @@ TEST_CASE("each character reaches OnKeyPress before the field applies it") {
         CHECK(form.Edit1->Text().size() == 40001);
         CHECK(form.Edit1->GetTextLen() == 40001);
     }
+    SUBCASE("after the handler moved the focus, the key still acts on the selection") {
+        // What the main window's handler does at five characters.
+        form.rewrite = [&](TKey &) {
+            if (form.Edit1->GetTextLen() == 5)
+                form.btnB->SetFocus();
+        };
+        ShowWindow(form.Handle(), SW_SHOW);
+        SetForegroundWindow(form.Handle());
+        Pump();
+        form.Edit1->SetText("12345");
+        SetFocus(form.Edit1->Handle());
+        SendMessageW(form.Edit1->Handle(), EM_SETSEL, 0, -1);
+        Type(form.Edit1, {L'9'});
+        CHECK(GetFocus() == form.btnB->Handle());
+        CHECK(form.Edit1->Text() == "9");
+
+        form.Edit1->SetText("ABCDE");
+        SetFocus(form.Edit1->Handle());
+        SendMessageW(form.Edit1->Handle(), EM_SETSEL, 0, -1);
+        if (OpenClipboard(nullptr)) {
+            EmptyClipboard();
+            CloseClipboard();
+        }
+        Type(form.Edit1, {0x03}); // Ctrl+C
+        CHECK(GetFocus() == form.btnB->Handle());
+        std::wstring copied;
+        REQUIRE(OpenClipboard(nullptr));
+        if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+            copied = static_cast<const wchar_t *>(GlobalLock(data));
+            GlobalUnlock(data);
+        }
+        CloseClipboard();
+        CHECK(Utf8(copied) == "ABCDE");
+        CHECK(form.Edit1->Text() == "ABCDE");
+    }
     SUBCASE("the length counts code page 932 bytes") {
         form.Edit1->SetText("ｱイ");
         CHECK(form.Edit1->GetTextLen() == 3);
@@ -350,7 +389,8 @@ TEST_CASE("the swatch keeps any value and paints a system color as the system do
         std::string name;
         TColor color;
     };
-    const Row rows[] = {{"pure red", 0x000000FF}, {"button face", clBtnFace}, {"top byte", 0x12800000}};
+    const Row rows[] = {
+        {"pure red", 0x000000FF}, {"button face", clBtnFace}, {"top byte", 0x12800000}};
     for (const Row &row : rows) {
         CAPTURE(row.name);
         form.Shape1->setColor(row.color);
@@ -366,12 +406,97 @@ TEST_CASE("the swatch keeps any value and paints a system color as the system do
 
 namespace {
 
+// The user's side of the color dialog, played from a timer that its modal loop
+// dispatches: what the dialog shows, and which button is pressed.
+struct TDialogUser {
+    int button = IDOK;
+    bool found = false;
+    RECT outer{};
+    int red = -1, green = -1, blue = -1;
+    HMONITOR monitor = nullptr;
+};
+TDialogUser *dialogUser = nullptr;
+
+BOOL CALLBACK FindDialog(HWND window, LPARAM found) {
+    wchar_t name[16] = {};
+    GetClassNameW(window, name, 16);
+    if (std::wstring_view(name) == L"#32770" && IsWindowVisible(window)) {
+        *reinterpret_cast<HWND *>(found) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CALLBACK PlayUser(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND dialog = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindDialog, reinterpret_cast<LPARAM>(&dialog));
+    if (!dialog)
+        return;
+    KillTimer(nullptr, timer);
+    TDialogUser &user = *dialogUser;
+    user.found = true;
+    GetWindowRect(dialog, &user.outer);
+    user.monitor = MonitorFromWindow(dialog, MONITOR_DEFAULTTONEAREST);
+    // The red, green and blue fields of the standard dialog.
+    user.red = static_cast<int>(GetDlgItemInt(dialog, 706, nullptr, FALSE));
+    user.green = static_cast<int>(GetDlgItemInt(dialog, 707, nullptr, FALSE));
+    user.blue = static_cast<int>(GetDlgItemInt(dialog, 708, nullptr, FALSE));
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(user.button, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, user.button)));
+}
+
+bool RunDialog(TColorDialog &dialog, TDialogUser &user) {
+    dialogUser = &user;
+    SetTimer(nullptr, 0, 100, PlayUser);
+    return dialog.Execute();
+}
+
+} // namespace
+
+TEST_CASE("the color dialog opens at its last color, placed by the rule; Cancel keeps it") {
+    TTestForm form;
+    ShowWindow(form.Handle(), SW_SHOW);
+    SetForegroundWindow(form.Handle());
+    Pump();
+    form.ColorDialog1->Color = 0x00123456;
+
+    TDialogUser cancel;
+    cancel.button = IDCANCEL;
+    CHECK_FALSE(RunDialog(*form.ColorDialog1, cancel));
+    REQUIRE(cancel.found);
+    CHECK(cancel.red == 0x56);
+    CHECK(cancel.green == 0x34);
+    CHECK(cancel.blue == 0x12);
+    CHECK(form.ColorDialog1->Color == 0x00123456);
+
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    REQUIRE(GetMonitorInfoW(cancel.monitor, &monitor));
+    const RECT &area = monitor.rcWork;
+    const TPlacement expected =
+        PlaceDialog(area.left, area.top, area.right - area.left, area.bottom - area.top,
+                    cancel.outer.right - cancel.outer.left, cancel.outer.bottom - cancel.outer.top);
+    CHECK(cancel.outer.left == expected.x);
+    CHECK(cancel.outer.top == expected.y);
+
+    TDialogUser confirm;
+    CHECK(RunDialog(*form.ColorDialog1, confirm));
+    REQUIRE(confirm.found);
+    CHECK(form.ColorDialog1->Color == 0x00123456);
+    CHECK(IsWindowEnabled(form.Handle()));
+}
+
+namespace {
+
 class TBindingForm : public TForm {
 public:
-    TBindingForm(std::string_view layout, std::initializer_list<TControlField> fields) : TForm(layout) {
+    TBindingForm(std::string_view layout, std::initializer_list<TControlField> fields)
+        : TForm(layout) {
         BindControls(fields);
     }
-    void Handlers(std::initializer_list<THandler<TBindingForm>> handlers) { BindEvents<TBindingForm>(handlers); }
+    void Handlers(std::initializer_list<THandler<TBindingForm>> handlers) {
+        BindEvents<TBindingForm>(handlers);
+    }
     void Click(TObject *) {}
     void Key(TObject *, TKey &) {}
 };
@@ -416,8 +541,9 @@ TEST_CASE("binding fields and handlers by name fails loudly") {
         CHECK_THROWS_WITH_AS(form.Handlers({}), doctest::Contains("GoClick"), std::logic_error);
         CHECK_THROWS_WITH_AS(form.Handlers({{"GoClick", &TBindingForm::Key}}),
                              doctest::Contains("GoClick"), std::logic_error);
-        CHECK_THROWS_WITH_AS(form.Handlers({{"GoClick", &TBindingForm::Click}, {"Spare", &TBindingForm::Click}}),
-                             doctest::Contains("Spare"), std::logic_error);
+        CHECK_THROWS_WITH_AS(
+            form.Handlers({{"GoClick", &TBindingForm::Click}, {"Spare", &TBindingForm::Click}}),
+            doctest::Contains("Spare"), std::logic_error);
     }
 }
 
@@ -428,19 +554,33 @@ TEST_CASE("a layout this toolkit cannot build is an error, never dropped") {
         const char *names;
     };
     const auto with = [](const std::string &inner, const std::string &tail = "") {
-        return "<ui version=\"4.0\"><widget class=\"TForm\" name=\"F\">" + inner + "</widget>" + tail + "</ui>";
+        return "<ui version=\"4.0\"><widget class=\"TForm\" name=\"F\">" + inner + "</widget>" +
+               tail + "</ui>";
     };
     const Row rows[] = {
         {"unknown class", with("<widget class=\"TMemo\" name=\"Memo1\"/>"), "TMemo"},
-        {"property of another control", with("<widget class=\"TShape\" name=\"S\"><property name=\"text\"><string>x</string></property></widget>"), "text"},
-        {"property of the wrong type", with("<widget class=\"TShape\" name=\"S\"><property name=\"color\"><string>red</string></property></widget>"), "color"},
-        {"event on a label", with("<widget class=\"TLabel\" name=\"L\"><property name=\"OnClick\"><cstring>X</cstring></property></widget>"), "OnClick"},
-        {"tab stop that takes no focus", with("<widget class=\"TLabel\" name=\"L\"/>", "<tabstops><tabstop>L</tabstop></tabstops>"), "L"},
-        {"window of another class", "<ui version=\"4.0\"><widget class=\"TButton\" name=\"B\"/></ui>", "TButton"},
+        {"property of another control",
+         with("<widget class=\"TShape\" name=\"S\"><property "
+              "name=\"text\"><string>x</string></property></widget>"),
+         "text"},
+        {"property of the wrong type",
+         with("<widget class=\"TShape\" name=\"S\"><property "
+              "name=\"color\"><string>red</string></property></widget>"),
+         "color"},
+        {"event on a label",
+         with("<widget class=\"TLabel\" name=\"L\"><property "
+              "name=\"OnClick\"><cstring>X</cstring></property></widget>"),
+         "OnClick"},
+        {"tab stop that takes no focus",
+         with("<widget class=\"TLabel\" name=\"L\"/>", "<tabstops><tabstop>L</tabstop></tabstops>"),
+         "L"},
+        {"window of another class",
+         "<ui version=\"4.0\"><widget class=\"TButton\" name=\"B\"/></ui>", "TButton"},
     };
     for (const Row &row : rows) {
         CAPTURE(row.name);
-        CHECK_THROWS_WITH_AS(TBindingForm(row.layout, {}), doctest::Contains(row.names), ELayoutError);
+        CHECK_THROWS_WITH_AS(TBindingForm(row.layout, {}), doctest::Contains(row.names),
+                             ELayoutError);
     }
 }
 

@@ -17,7 +17,8 @@ namespace {
 
 constexpr wchar_t kApplicationClass[] = L"TavrelloApplication";
 
-LRESULT CALLBACK ApplicationWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+LRESULT CALLBACK ApplicationWindow(HWND window, UINT message, WPARAM wParam,
+                                   LPARAM lParam) noexcept {
     switch (message) {
     case WM_CLOSE: // from the taskbar entry's menu
         if (Application && Application->MainForm())

@@ -1,5 +1,7 @@
 #include "colordialog.h"
 
+#include "application.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -37,7 +39,11 @@ UINT_PTR CALLBACK PlaceOnInit(HWND dialog, UINT message, WPARAM, LPARAM lParam) 
 } // namespace
 
 bool TColorDialog::Execute() {
-    const HWND active = GetActiveWindow();
+    // Owned by the application: its active window, else its main form, so
+    // that the window takes no input while the dialog is open.
+    HWND active = GetActiveWindow();
+    if (!active && Application && Application->MainForm())
+        active = Application->MainForm()->Handle();
     CHOOSECOLORW request{};
     request.lStructSize = sizeof request;
     request.hwndOwner = active;

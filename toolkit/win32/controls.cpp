@@ -16,7 +16,8 @@ void TLabel::setFontColor(TColor color) {
 
 std::string TEdit::Text() const {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(Handle())) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(Handle(), text.data(), static_cast<int>(text.size()))));
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(Handle(), text.data(), static_cast<int>(text.size()))));
     return Narrow(text);
 }
 
@@ -26,7 +27,8 @@ void TEdit::SetText(std::string_view text) {
 
 std::size_t TEdit::GetTextLen() const {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(Handle())) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(Handle(), text.data(), static_cast<int>(text.size()))));
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(Handle(), text.data(), static_cast<int>(text.size()))));
     return Cp932Length(text);
 }
 

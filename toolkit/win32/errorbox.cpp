@@ -1,5 +1,6 @@
 #include "errorbox.h"
 
+#include "message.h"
 #include "text.h"
 
 #include <windows.h>
@@ -51,10 +52,7 @@ std::wstring Shown(const std::wstring &message) {
 } // namespace
 
 std::wstring ErrorBoxText(std::string_view message) {
-    std::wstring text = Widen(message);
-    for (wchar_t &unit : text)
-        if (unit == L'\0')
-            unit = L'\u2400';
+    std::wstring text = Widen(DrawableMessage(message));
     if (!text.empty() && text.back() > L'.')
         text += L'.';
     return Shown(text);

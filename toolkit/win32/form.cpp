@@ -65,8 +65,8 @@ int Scale(int pixels, unsigned dpi) {
 // 12-pixel character height at 96 dpi.
 HFONT MakeFont(const TLayoutFont &font, const TLayoutFont &base, unsigned dpi) {
     LOGFONTW face{};
-    face.lfHeight = -MulDiv(font.pointSize > 0 ? font.pointSize : base.pointSize,
-                            static_cast<int>(dpi), 72);
+    face.lfHeight =
+        -MulDiv(font.pointSize > 0 ? font.pointSize : base.pointSize, static_cast<int>(dpi), 72);
     face.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
     face.lfCharSet = SHIFTJIS_CHARSET; // Windows substitutes a face of that set where it is missing
     face.lfOutPrecision = OUT_DEFAULT_PRECIS;
@@ -78,9 +78,9 @@ HFONT MakeFont(const TLayoutFont &font, const TLayoutFont &base, unsigned dpi) {
     return CreateFontIndirectW(&face);
 }
 
-void ReadCommon(const TLayoutControl &control, const TLayoutProperty &property,
-                TLayoutRect &bounds, std::optional<TLayoutFont> &font, std::wstring &name,
-                std::wstring &description, bool &known) {
+void ReadCommon(const TLayoutControl &control, const TLayoutProperty &property, TLayoutRect &bounds,
+                std::optional<TLayoutFont> &font, std::wstring &name, std::wstring &description,
+                bool &known) {
     known = true;
     if (property.name == "geometry")
         bounds = As<TLayoutRect>(control, property);
@@ -128,7 +128,8 @@ struct TFormWindow {
 
     static LRESULT CALLBACK Form(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
         if (message == WM_NCCREATE) {
-            auto *form = static_cast<TForm *>(reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams);
+            auto *form =
+                static_cast<TForm *>(reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams);
             form->handle_ = window;
             SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
         }
@@ -144,7 +145,8 @@ struct TFormWindow {
         }
         case WM_CTLCOLORSTATIC: {
             const auto dc = reinterpret_cast<HDC>(wParam);
-            if (auto *label = dynamic_cast<TLabel *>(form->ControlOf(reinterpret_cast<HWND>(lParam))))
+            if (auto *label =
+                    dynamic_cast<TLabel *>(form->ControlOf(reinterpret_cast<HWND>(lParam))))
                 SetTextColor(dc, ToColorRef(label->fontColor()));
             SetBkColor(dc, ToColorRef(form->color_));
             return reinterpret_cast<LRESULT>(form->resources_->brush);
@@ -229,7 +231,8 @@ struct TFormWindow {
         }
     }
 
-    static LRESULT CALLBACK Shape(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+    static LRESULT CALLBACK Shape(HWND window, UINT message, WPARAM wParam,
+                                  LPARAM lParam) noexcept {
         if (message == WM_NCCREATE)
             SetWindowLongPtrW(window, GWLP_USERDATA,
                               reinterpret_cast<LONG_PTR>(
@@ -244,7 +247,8 @@ struct TFormWindow {
             RECT box;
             GetClientRect(window, &box);
             // One pixel at 96 dpi, drawn inside the box: the pen grows with the density.
-            const TGdiObject pen(CreatePen(PS_INSIDEFRAME, Scale(1, GetDpiForWindow(window)), RGB(0, 0, 0)));
+            const TGdiObject pen(
+                CreatePen(PS_INSIDEFRAME, Scale(1, GetDpiForWindow(window)), RGB(0, 0, 0)));
             const TGdiObject brush(CreateSolidBrush(ToColorRef(shape ? shape->color() : clWhite)));
             const HGDIOBJ oldPen = SelectObject(dc, pen.get());
             const HGDIOBJ oldBrush = SelectObject(dc, brush.get());
@@ -259,8 +263,8 @@ struct TFormWindow {
         }
     }
 
-    static LRESULT CALLBACK Edit(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                 UINT_PTR, DWORD_PTR data) noexcept {
+    static LRESULT CALLBACK Edit(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                 DWORD_PTR data) noexcept {
         auto *edit = reinterpret_cast<TEdit *>(data);
         switch (message) {
         case WM_CHAR:
@@ -294,7 +298,8 @@ struct TFormWindow {
 };
 
 void TEdit::Subclass() {
-    SetWindowSubclass(Handle(), TFormWindow::Edit, kEditSubclass, reinterpret_cast<DWORD_PTR>(this));
+    SetWindowSubclass(Handle(), TFormWindow::Edit, kEditSubclass,
+                      reinterpret_cast<DWORD_PTR>(this));
 }
 
 TForm::TForm(std::string_view layoutText) : resources_(std::make_unique<TResources>()) {
@@ -303,8 +308,9 @@ TForm::TForm(std::string_view layoutText) : resources_(std::make_unique<TResourc
         throw ELayoutError("the layout's window is a " + layout.form.className + ", not a TForm");
     Build(layout.form);
     for (const std::string &name : layout.tabOrder) {
-        const auto found = std::find_if(components_.begin(), components_.end(),
-                                        [&](const auto &component) { return component->Name() == name; });
+        const auto found =
+            std::find_if(components_.begin(), components_.end(),
+                         [&](const auto &component) { return component->Name() == name; });
         auto *control = found == components_.end() ? nullptr : found->get();
         if (!dynamic_cast<TButton *>(control) && !dynamic_cast<TEdit *>(control))
             throw ELayoutError("tab stop " + name + " cannot take the focus");
@@ -430,9 +436,9 @@ void TForm::CreateControls() {
             windowClass = kShapeClass;
             text = control->accessibleName_; // what assistive technology reads
         }
-        control->handle_ = CreateWindowExW(exStyle, windowClass, text.c_str(), style, 0, 0, 0, 0,
-                                           handle_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)),
-                                           instance, control);
+        control->handle_ =
+            CreateWindowExW(exStyle, windowClass, text.c_str(), style, 0, 0, 0, 0, handle_,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)), instance, control);
         if (!control->handle_)
             throw std::runtime_error("cannot create control " + control->Name());
         if (auto *edit = dynamic_cast<TEdit *>(control)) {
@@ -453,7 +459,8 @@ void TForm::ApplyDpi(unsigned dpi) {
     auto fresh = std::make_unique<TResources>();
     fresh->windowFont = TGdiObject(MakeFont(font_, font_, dpi_));
     if (color_ < 0) {
-        fresh->brush = GetSysColorBrush(static_cast<int>(static_cast<std::uint32_t>(color_) & 0xFF));
+        fresh->brush =
+            GetSysColorBrush(static_cast<int>(static_cast<std::uint32_t>(color_) & 0xFF));
     } else {
         fresh->background = TGdiObject(CreateSolidBrush(ToColorRef(color_)));
         fresh->brush = static_cast<HBRUSH>(fresh->background.get());
@@ -464,7 +471,8 @@ void TForm::ApplyDpi(unsigned dpi) {
             continue;
         HGDIOBJ font = fresh->windowFont.get();
         if (control->font_) {
-            fresh->controlFonts.emplace_back(control, TGdiObject(MakeFont(*control->font_, font_, dpi_)));
+            fresh->controlFonts.emplace_back(control,
+                                             TGdiObject(MakeFont(*control->font_, font_, dpi_)));
             font = fresh->controlFonts.back().second.get();
         }
         SendMessageW(control->handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
@@ -509,7 +517,8 @@ TControl *TForm::ControlOf(TWindowHandle child) const {
     if (!child)
         return nullptr;
     for (const auto &component : components_)
-        if (auto *control = dynamic_cast<TControl *>(component.get()); control && control->handle_ == child)
+        if (auto *control = dynamic_cast<TControl *>(component.get());
+            control && control->handle_ == child)
             return control;
     return nullptr;
 }
@@ -527,32 +536,38 @@ void TForm::BindControls(std::initializer_list<TControlField> fields) {
     for (const auto &component : components_)
         unbound.push_back(component.get());
     for (const TControlField &field : fields) {
-        const auto found = std::find_if(unbound.begin(), unbound.end(),
-                                        [&](TComponent *component) { return component->Name() == field.name; });
+        const auto found = std::find_if(unbound.begin(), unbound.end(), [&](TComponent *component) {
+            return component->Name() == field.name;
+        });
         if (found == unbound.end())
-            throw std::logic_error(std::string("no control ") + field.name + " in the layout, or bound twice");
+            throw std::logic_error(std::string("no control ") + field.name +
+                                   " in the layout, or bound twice");
         std::visit(
             [&](auto target) {
                 using Control = std::remove_pointer_t<std::remove_pointer_t<decltype(target)>>;
                 auto *control = dynamic_cast<Control *>(*found);
                 if (!control)
-                    throw std::logic_error(std::string("control ") + field.name + " is of another class");
+                    throw std::logic_error(std::string("control ") + field.name +
+                                           " is of another class");
                 *target = control;
             },
             field.field);
         unbound.erase(found);
     }
     if (!unbound.empty())
-        throw std::logic_error("control " + unbound.front()->Name() + " of the layout is bound to no field");
+        throw std::logic_error("control " + unbound.front()->Name() +
+                               " of the layout is bound to no field");
 }
 
 void TForm::BindByName(std::map<std::string, TAnyHandler> handlers) {
     std::map<std::string, bool> used;
-    const auto take = [&](const std::pair<std::string, std::string> &binding, const char *event, auto &slot) {
+    const auto take = [&](const std::pair<std::string, std::string> &binding, const char *event,
+                          auto &slot) {
         const auto found = handlers.find(binding.second);
         using Slot = std::decay_t<decltype(slot)>;
         if (found == handlers.end() || !std::holds_alternative<Slot>(found->second))
-            throw std::logic_error("no handler " + binding.second + " for " + binding.first + "." + event);
+            throw std::logic_error("no handler " + binding.second + " for " + binding.first + "." +
+                                   event);
         slot = std::get<Slot>(found->second);
         used[found->first] = true;
     };
