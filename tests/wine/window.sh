@@ -113,6 +113,22 @@ xdotool key Return
 expect_no_box
 [[ "$(swatch)" == "#FF0000" ]] || fail "the failed entry changed the swatch to $(swatch)"
 
+# Backspace is a character too: with five in the field it deletes one and
+# moves the focus to "↑".
+xdotool key shift+Tab shift+Tab shift+Tab BackSpace
+expect_field ""
+xdotool type --delay 50 12345
+expect_focus "Edit 12345"
+xdotool key BackSpace
+expect_focus "Button ↑"
+expect_field 1234
+
+# "↑" with an empty field paints black.
+xdotool key shift+Tab shift+Tab shift+Tab ctrl+a BackSpace
+expect_field ""
+xdotool key Tab Tab Tab space
+expect_output swatch "#000000" "the swatch from an empty field"
+
 # Alt+Q presses "&Q 閉じる"; the program ends with status 0.
 xdotool key alt+q
 expect_exit_zero
