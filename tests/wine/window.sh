@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# The Windows program under Wine in a real window, driven with the keyboard as
+# a user would, read back through the clipboard and the controls' own texts.
+# Usage: window.sh WINE_ROOT PROGRAM.exe WINTOOL.exe ARTIFACT_DIR
+source "$(dirname "$0")/wine.sh"
+root=$1 program=$2 WINTOOL=$3 artifacts=$4
+mkdir -p "$artifacts"
+
+wine_test "$root" 96
+start_windows_program "$program"
+
+# Caption as the window manager sees it.
+[[ "$(xprop -id "$APP_WINDOW" _NET_WM_NAME)" == '_NET_WM_NAME(UTF8_STRING) = "Tavrello"' ]] ||
+    fail "caption: $(xprop -id "$APP_WINDOW" _NET_WM_NAME)"
+
+# What a task bar lists: one window, named with the application title.
+listed=()
+for id in $(xdotool search --onlyvisible --pid "$APP_PID" --name . 2>/dev/null); do
+    xprop -id "$id" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR && continue
+    listed+=("$(xdotool getwindowname "$id")")
+done
+[[ "${listed[*]}" == "カラーコード変換" ]] || fail "the task bar lists: ${listed[*]}"
+
+# Outer size 317 x 241, centred on the 1280 x 1024 screen; the X window shows
+# the client area where Windows says it is.
+read -r screen_width screen_height _ <<<"$(wintool screen)"
+[[ "${screen_width}x$screen_height" == 1280x1024 ]] || fail "Wine sees a ${screen_width}x$screen_height screen"
+{ read -r x y width height; read -r client_x client_y client_width client_height; } <<<"$(wintool rect Tavrello)"
+[[ "${width}x$height" == 317x241 ]] || fail "outer size ${width}x$height"
+[[ "$x,$y" == "$(((1280 - 317) / 2)),$(((1024 - 241) / 2))" ]] || fail "placed at $x,$y"
+read -r origin_x origin_y <<<"$(window_origin "$APP_WINDOW")"
+read -r x_width x_height <<<"$(xwininfo -id "$APP_WINDOW" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')"
+[[ "$origin_x,$origin_y ${x_width}x$x_height" == "$client_x,$client_y ${client_width}x$client_height" ]] ||
+    fail "client area $client_x,$client_y ${client_width}x$client_height for Windows, $origin_x,$origin_y ${x_width}x$x_height on X"
+
+# The focus starts in the empty field.
+expect_focus "Edit "
+
+# The swatch (72, 24, 65 x 65) is white at start, inside its black pen.
+swatch() { pixel_at "$APP_WINDOW" 104 56; }
+[[ "$(swatch)" == "#FFFFFF" ]] || fail "swatch at start: $(swatch)"
+[[ "$(pixel_at "$APP_WINDOW" 72 24)" == "#000000" ]] || fail "swatch pen: $(pixel_at "$APP_WINDOW" 72 24)"
+import -window root "$artifacts/wine-start.png"
+
+# "↓" (two tabs on) writes the swatch's code; the clipboard reads it back.
+xdotool key Tab Tab
+expect_focus "Button ↓"
+xdotool key space
+expect_field FFFFFF
+xdotool key shift+Tab shift+Tab ctrl+a ctrl+c
+expect_output 'xclip -o -selection clipboard' FFFFFF "the clipboard"
+
+# Emptied with the selection and Backspace, the field takes six digits; the
+# sixth moves the focus to "↑" and is still entered; Enter paints pure red.
+xdotool key ctrl+a BackSpace
+expect_field ""
+expect_focus "Edit "
+xdotool type --delay 50 0000F
+expect_focus "Edit 0000F"
+xdotool type --delay 50 F
+expect_focus "Button ↑"
+expect_field 0000FF
+xdotool key Return
+expect_output swatch "#FF0000" "the swatch after Enter"
+
+# A seventh character leaves the focus where it is: "#" put in front.
+xdotool key shift+Tab shift+Tab shift+Tab
+expect_focus "Edit 0000FF"
+xdotool key ctrl+a
+xdotool type --delay 50 FFFFFF
+expect_field FFFFFF
+xdotool key shift+Tab shift+Tab shift+Tab Home
+xdotool type --delay 50 '#'
+expect_field "#FFFFFF"
+expect_focus "Edit #FFFFFF"
+
+# "↑" with "#FFFFFF": the stop box, owned by the window, captioned with the
+# application title; the swatch stays red.
+xdotool key Tab Tab Tab
+expect_focus "Button ↑"
+xdotool key space
+expect_box
+box=$(wintool box "カラーコード変換")
+expected="text='\$00#FFFFFF' は整数ではありません.
+buttons=OK
+icon=yes
+owner=Tavrello"
+[[ "$box" == "$expected" ]] || fail "the box: $box"
+import -window root "$artifacts/wine-error-box.png"
+read -r icon_rect <<<"$(wintool control "カラーコード変換" 1088 | cut -d' ' -f1-4)"
+expect_red_in "$icon_rect" 100
+xdotool key Return
+expect_no_box
+[[ "$(swatch)" == "#FF0000" ]] || fail "the failed entry changed the swatch to $(swatch)"
+expect_field "#FFFFFF"
+
+# Japanese from an input method: each character is two bytes in code page
+# 932, so "アイ" and one letter make five and the next letter moves the focus.
+xdotool key shift+Tab shift+Tab shift+Tab ctrl+a BackSpace
+expect_field ""
+wintool chars "アイ"
+expect_field "アイ"
+xdotool type --delay 50 A
+expect_focus "Edit アイA"
+xdotool type --delay 50 B
+expect_focus "Button ↑"
+expect_field "アイAB"
+xdotool key Return
+expect_box
+box=$(wintool box "カラーコード変換" | head -n1)
+[[ "$box" == "text='\$00アイAB' は整数ではありません." ]] || fail "the box: $box"
+xdotool key Return
+expect_no_box
+[[ "$(swatch)" == "#FF0000" ]] || fail "the failed entry changed the swatch to $(swatch)"
+
+# Backspace is a character too: with five in the field it deletes one and
+# moves the focus to "↑".
+xdotool key shift+Tab shift+Tab shift+Tab BackSpace
+expect_field ""
+xdotool type --delay 50 12345
+expect_focus "Edit 12345"
+xdotool key BackSpace
+expect_focus "Button ↑"
+expect_field 1234
+
+# "↑" with an empty field paints black.
+xdotool key shift+Tab shift+Tab shift+Tab ctrl+a BackSpace
+expect_field ""
+xdotool key Tab Tab Tab space
+expect_output swatch "#000000" "the swatch from an empty field"
+
+# Alt+Q presses "&Q 閉じる"; the program ends with status 0.
+xdotool key alt+q
+expect_exit_zero
+echo "wine window: passed; screenshots in $artifacts"
