@@ -9,6 +9,7 @@
 
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <variant>
@@ -44,19 +45,22 @@ protected:
     // known once the window manager has framed the window.
     void showEvent(QShowEvent *event) override;
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *object, QEvent *event) override;
 
 private:
     using TAnyHandler = std::variant<TNotifyEvent, TKeyPressEvent>;
     void BindByName(std::map<std::string, TAnyHandler> handlers);
-    QMargins FrameMargins() const;
     void RefitWhenFramed();
-    void FitToFrame(const QMargins &frame);
+    void FitToFrame();
+    // Centres the client area with `frame` around it, if the layout says so.
+    void Place(const QMargins &frame);
 
     TColor color_ = clBtnFace;
     QString position_;
-    QSize outerSize_;      // empty until first shown
-    QMargins fittedFrame_; // the frame the client size was last fitted to
+    QSize outerSize_;                     // empty until first shown
+    std::optional<QMargins> fittedFrame_; // the frame last fitted to, if known
     QSize fittedSize_;
+    bool refitOnEvents_ = true;
 };
 
 template <class Form> void TForm::BindEvents(std::initializer_list<THandler<Form>> handlers) {
