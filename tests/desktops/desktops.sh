@@ -46,12 +46,12 @@ trap stop_all EXIT
 
 # Polls a shell condition for up to $2 seconds; fails (returns 1) at the end.
 poll() {
-    local condition=$1 seconds=$2
-    for _ in $(seq $((seconds * 10))); do
+    local condition=$1 end=$((SECONDS + $2))
+    while ((SECONDS < end)); do
         eval "$condition" && return 0
         sleep 0.1
     done
-    return 1
+    eval "$condition"
 }
 
 # Waits up to $2 seconds (default 20) for a shell condition; $3 names it.

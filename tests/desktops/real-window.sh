@@ -3,8 +3,8 @@
 # every control drawn, the color dialog's place, closing with status 0.
 # Usage: real-window.sh DESKTOP PROGRAM ARTIFACT_DIR [STARTS]
 #   DESKTOP: openbox | mutter-xwayland | weston-xwayland | mutter-wayland
-# STARTS > 1 starts the program that many times on the same desktop and
-# counts the starts with the right size and place (for measuring).
+# STARTS > 1 repeats the whole run that many times on the same desktop and
+# counts the starts that pass (for measuring).
 source "$(dirname "$0")/desktops.sh"
 kind=$1 program=$2 artifacts=$3 starts=${4:-1}
 mkdir -p "$artifacts"
@@ -54,95 +54,113 @@ check_wayland_frames() {
         }' "$APP_LOG"
 }
 
-good=0
-for run in $(seq "$starts"); do
+# One start, from the program's start to its end with status 0; fails the
+# test (or the subshell it runs in) at the first fault. $1 names the start.
+one_start() {
+    local tag=$1 result
     start_program "$program"
+    echo "$APP_PID" >"$SESSION/program.pid"
     if [[ $kind == mutter-wayland ]]; then
         wait_until 'grep -q "xdg_toplevel@[0-9]*.configure" "$APP_LOG"' 20 "the window to be configured"
-        # Wayland: no X window may exist, the program must have chosen Wayland.
+        # No X display is offered: the program must have chosen Wayland.
         grep -q 'wl_display@1.get_registry' "$APP_LOG" || fail "not on Wayland"
         wait_until 'check_wayland_frames >/dev/null' 20 "a first picture"
+        result=$(check_wayland_frames) || fail "$result"
     else
         wait_x_window
         grep -q 'wl_display@1.get_registry' "$APP_LOG" && fail "went to Wayland with an X display at hand"
-    fi
-    # A frame published late is still taken in: give it until the window is
-    # framed, then the fit must hold.
-    if [[ $kind != mutter-wayland ]]; then
+        # A frame published after the window is mapped is still taken in.
         poll 'check_x_window >/dev/null' 10 || true
-        result=$(check_x_window || true)
+        result=$(check_x_window) || fail "$result"
+    fi
+    echo "$tag: $result"
+
+    # The keyboard path: the sixth digit moves the focus to "↑", Enter applies
+    # the code, and the red swatch shows where the window is drawn.
+    KEY_WINDOW=${APP_WINDOW:-}
+    case $kind in
+    mutter-wayland)
+        wait_until 'grep -q "wl_keyboard@[0-9]*.enter(" "$APP_LOG"' 20 "the keyboard to enter the window" ;;
+    weston-*) ;; # keys are sent to the window itself
+    *)
+        xdotool windowactivate --sync "$APP_WINDOW" >/dev/null 2>&1 || true
+        wait_until '[[ "$(xdotool getactivewindow 2>/dev/null)" == "$APP_WINDOW" ]]' 20 "the window to be active" ;;
+    esac
+    keys type --delay 40 0000FF
+    keys key Return
+    shot=$artifacts/$kind-start.png
+    wait_until 'screenshot "$shot"; origin_by_red_swatch "$shot" >/dev/null 2>&1' 20 "a red swatch"
+    read -r origin_x origin_y <<<"$(origin_by_red_swatch "$shot")"
+    expect_controls_visible "$shot" "$origin_x" "$origin_y"
+    echo "$tag: every control drawn; client origin at $origin_x,$origin_y in $shot"
+
+    # The color dialog from "色の選択": where the window system lets the program
+    # place it, centred across the screen with a third of the free height above.
+    keys key Tab space
+    if [[ $kind != mutter-wayland ]]; then
+        dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^色を選択$' | head -n1) || true
+        [[ -n "$dialog" ]] || fail "no color dialog"
+        read -r width height x y <<<"$(client_geometry "$dialog")"
+        frame=$(published_frame "$dialog")
+        if [[ -n "$frame" ]]; then
+            read -r left right top bottom <<<"$frame"
+            check_dialog() {
+                read -r width height x y <<<"$(client_geometry "$dialog")"
+                local ow=$((width + left + right)) oh=$((height + top + bottom))
+                local free_h=$(xprop -root _NET_WORKAREA 2>/dev/null | tr -d ',' | awk '{print $6}')
+                [[ -n "$free_h" ]] || free_h=$SCREEN_H
+                [[ "$((x - left)),$((y - top))" == "$(((SCREEN_W - ow) / 2)),$(((free_h - oh) / 3))" ]]
+            }
+            wait_until check_dialog 10 "the dialog (${width}x$height, frame $frame) at its place, now $x,$y"
+            echo "$tag: color dialog ${width}x$height placed by the rule at $((x - left)),$((y - top))"
+        else
+            echo "$tag: color dialog ${width}x$height; no frame published, and this window manager places X windows itself (at $x,$y)"
+        fi
+        KEY_WINDOW=$dialog
+        screenshot "$artifacts/$kind-color-dialog.png"
+        keys key Escape
+        wait_until '! xdotool search --onlyvisible --name "^色を選択$" >/dev/null' 20 "the dialog to close"
     else
-        result=$(check_wayland_frames || true)
+        # The compositor places it; its title tells it from the main window.
+        wait_until 'grep -q "xdg_toplevel@[0-9]*.set_title(\"色を選択\")" "$APP_LOG"' 20 "the color dialog"
+        dialog=$(grep -o 'xdg_toplevel@[0-9]*.set_title("色を選択")' "$APP_LOG" | tail -n1 | cut -d. -f1)
+        wait_until 'grep -q "wl_keyboard@[0-9]*.enter(" <(sed -n "/$dialog.set_title/,\$p" "$APP_LOG")' 20 "the dialog to have the keyboard"
+        screenshot "$artifacts/$kind-color-dialog.png"
+        echo "$tag: color dialog opened; the compositor places it"
+        keys key Escape
+        wait_until 'grep -q -- "-> $dialog.destroy()" "$APP_LOG"' 20 "the dialog to close"
     fi
-    if [[ $starts -gt 1 ]]; then
-        echo "start $run: $result"
-        if [[ $kind == mutter-wayland ]]; then check_wayland_frames >/dev/null && good=$((good + 1)) || true
-        else check_x_window >/dev/null && good=$((good + 1)) || true; fi
-        kill "$APP_PID"; wait "$APP_PID" 2>/dev/null || true
-        continue
+
+    KEY_WINDOW=${APP_WINDOW:-}
+    if [[ $kind == weston-* ]]; then
+        # A window that never gets the keyboard is never active, and access keys
+        # act in the active window only: Tab from "色の選択" round to Close.
+        keys key Tab Tab space || true # the window may be gone before the last key is up
+    else
+        keys key alt+q
     fi
-    echo "$kind: $result"
-    if [[ $kind == mutter-wayland ]]; then check_wayland_frames >/dev/null || fail "$result"
-    else check_x_window >/dev/null || fail "$result"; fi
-done
-if [[ $starts -gt 1 ]]; then
-    echo "$kind: $good of $starts starts right"
+    expect_exit_zero
+    echo "$tag: passed"
+}
+
+if [[ $starts -eq 1 ]]; then
+    one_start "$kind"
+    echo "screenshots in $artifacts"
     exit 0
 fi
-
-# The keyboard path: the sixth digit moves the focus to "↑", Enter applies
-# the code, and the red swatch shows where the window is drawn.
-KEY_WINDOW=${APP_WINDOW:-}
-[[ $kind == mutter-wayland ]] || xdotool windowactivate --sync "$APP_WINDOW" >/dev/null 2>&1 || true
-sleep 0.5 # the focus reaches the field as the window is activated
-keys type --delay 40 0000FF
-keys key Return
-shot=$artifacts/$kind-start.png
-wait_until 'screenshot "$shot"; origin_by_red_swatch "$shot" >/dev/null 2>&1' 20 "a red swatch"
-read -r origin_x origin_y <<<"$(origin_by_red_swatch "$shot")"
-expect_controls_visible "$shot" "$origin_x" "$origin_y"
-echo "$kind: every control drawn; client origin at $origin_x,$origin_y in $shot"
-
-# The color dialog from "色の選択": where the window system lets the program
-# place it, centred across the screen with a third of the free height above.
-keys key Tab space
-if [[ $kind != mutter-wayland ]]; then
-    dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^色を選択$' | head -n1) || true
-    [[ -n "$dialog" ]] || fail "no color dialog"
-    read -r width height x y <<<"$(client_geometry "$dialog")"
-    frame=$(published_frame "$dialog")
-    if [[ -n "$frame" ]]; then
-        read -r left right top bottom <<<"$frame"
-        check_dialog() {
-            read -r width height x y <<<"$(client_geometry "$dialog")"
-            local ow=$((width + left + right)) oh=$((height + top + bottom))
-            local free_h=$(xprop -root _NET_WORKAREA 2>/dev/null | tr -d ',' | awk '{print $6}')
-            [[ -n "$free_h" ]] || free_h=$SCREEN_H
-            [[ "$((x - left)),$((y - top))" == "$(((SCREEN_W - ow) / 2)),$(((free_h - oh) / 3))" ]]
-        }
-        wait_until check_dialog 10 "the dialog (${width}x$height, frame $frame) at its place, now $x,$y"
-        echo "$kind: color dialog ${width}x$height placed by the rule at $((x - left)),$((y - top))"
-    else
-        echo "$kind: color dialog ${width}x$height; no frame published, and this window manager places X windows itself (at $x,$y)"
+# Measuring: each start in a subshell, so that a fault ends only that start.
+good=0
+for run in $(seq "$starts"); do
+    set +e
+    (set -e; one_start "$kind start $run")
+    status=$?
+    set -e
+    ((status == 0)) && good=$((good + 1))
+    program_pid=$(cat "$SESSION/program.pid" 2>/dev/null || true)
+    if [[ -n "$program_pid" ]] && kill -0 "$program_pid" 2>/dev/null; then
+        kill "$program_pid"
+        poll '! kill -0 "$program_pid" 2>/dev/null' 10 || fail "the program of start $run did not end"
     fi
-    KEY_WINDOW=$dialog
-    screenshot "$artifacts/$kind-color-dialog.png"
-    keys key Escape
-    wait_until '! xdotool search --onlyvisible --name "^色を選択$" >/dev/null' 20 "the dialog to close"
-else
-    sleep 1
-    screenshot "$artifacts/$kind-color-dialog.png"
-    keys key Escape
-    sleep 0.5
-fi
-
-KEY_WINDOW=${APP_WINDOW:-}
-if [[ $kind == weston-* ]]; then
-    # A window that never gets the keyboard is never active, and access keys
-    # act in the active window only: Tab from "色の選択" round to Close.
-    keys key Tab Tab space || true # the window may be gone before the last key is up
-else
-    keys key alt+q
-fi
-expect_exit_zero
-echo "$kind: passed; screenshots in $artifacts"
+done
+echo "$kind: $good of $starts starts passed"
+((good == starts))
