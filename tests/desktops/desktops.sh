@@ -161,11 +161,12 @@ screenshot() {
 
 # Keys go to the focused window: through the Xvfb that nested mutter reads,
 # else to the X display. Headless weston has no keyboard to focus X windows
-# with, so there they are sent to the window $KEY_WINDOW itself.
+# with, so there they are sent to the window $KEY_WINDOW itself; a key that
+# closes it makes the key-up fail, so what the keys did is checked instead.
 keys() {
     case $KIND in
     mutter-*) DISPLAY=$XVFB xdotool "$@" ;;
-    weston-*) xdotool "$1" --window "$KEY_WINDOW" "${@:2}" 2> >(grep -v XGetInputFocus >&2) ;;
+    weston-*) xdotool "$1" --window "$KEY_WINDOW" "${@:2}" 2>/dev/null || true ;;
     *) xdotool "$@" ;;
     esac
 }

@@ -135,7 +135,7 @@ one_start() {
     if [[ $kind == weston-* ]]; then
         # A window that never gets the keyboard is never active, and access keys
         # act in the active window only: Tab from "色の選択" round to Close.
-        keys key Tab Tab space || true # the window may be gone before the last key is up
+        keys key Tab Tab space
     else
         keys key alt+q
     fi
