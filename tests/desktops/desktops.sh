@@ -78,6 +78,8 @@ start_bus() {
 # Starts a desktop of kind $1: sets DISPLAY and/or WAYLAND_DISPLAY for the program.
 start_desktop() {
     KIND=$1
+    # A session bus of the test's own, so that none is launched behind it.
+    start_bus
     case $KIND in
     openbox)
         start_xvfb
@@ -88,7 +90,6 @@ start_desktop() {
         ;;
     mutter-xwayland | mutter-wayland)
         start_xvfb
-        start_bus
         local x11=() helper
         [[ $KIND == mutter-wayland ]] && x11=(--no-x11)
         # Started by mutter once it is ready, with the displays it offers; it

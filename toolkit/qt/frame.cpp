@@ -48,8 +48,10 @@ std::optional<QMargins> KnownFrame(const QWidget &window) {
         xcb_get_property_value_length(reply.get()) != 16)
         return std::nullopt;
     const auto *extents = static_cast<const quint32 *>(xcb_get_property_value(reply.get()));
-    // left, right, top, bottom
-    return QMargins(int(extents[0]), int(extents[2]), int(extents[1]), int(extents[3]));
+    // left, right, top, bottom, in the screen's pixels, which Qt may scale
+    const qreal scale = window.devicePixelRatioF();
+    const auto scaled = [scale](quint32 pixels) { return qRound(pixels / scale); };
+    return QMargins(scaled(extents[0]), scaled(extents[2]), scaled(extents[1]), scaled(extents[3]));
 }
 
 void RequestFrame(const QWidget &window) {
