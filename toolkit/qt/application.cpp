@@ -6,6 +6,7 @@
 #include "form.h"
 #include "message.h"
 #include "modal.h"
+#include "platform.h"
 
 #include <QFont>
 #include <QIcon>
@@ -20,18 +21,43 @@ TApplication *Application = nullptr;
 namespace {
 
 // Qt's messages while it connects to the display: kept back, so that a missing
-// display ends in one clear line instead of a stack of warnings and a core dump.
+// display ends in one clear message instead of a stack of warnings and a core dump.
 QStringList startupMessages;
+TWindowSystem windowSystem;
+
+const char *OrUnset(const QByteArray &value) {
+    return value.isEmpty() ? "未設定" : value.constData();
+}
+
+// What was tried, as the user would name it.
+QByteArray Tried() {
+    switch (windowSystem.kind) {
+    case TWindowSystem::X11:
+        return "X11 DISPLAY=" + QByteArray(OrUnset(windowSystem.name));
+    case TWindowSystem::Wayland:
+        return "Wayland WAYLAND_DISPLAY=" + windowSystem.name;
+    case TWindowSystem::Other:
+        return "プラットフォーム " + windowSystem.name;
+    case TWindowSystem::None:
+        break;
+    }
+    return "DISPLAY=" + QByteArray(OrUnset(qgetenv("DISPLAY"))) +
+           ", WAYLAND_DISPLAY=" + OrUnset(qgetenv("WAYLAND_DISPLAY"));
+}
 
 void StartupMessageHandler(QtMsgType type, const QMessageLogContext &, const QString &message) {
     if (type != QtFatalMsg) {
         startupMessages.append(message);
         return;
     }
-    const QByteArray display = qgetenv("DISPLAY");
+    // Qt's first complaint is the cause; its fatal message only says that no
+    // plugin could be started.
+    const QString reason =
+        startupMessages.isEmpty() ? message.section(u'\n', 0, 0) : startupMessages.front();
     std::fprintf(stderr,
-                 "tavrello: 画面に接続できません (DISPLAY=%s)。デスクトップで起動してください。\n",
-                 display.isEmpty() ? "未設定" : display.constData());
+                 "tavrello: 画面に接続できません (%s)。デスクトップで起動してください。\n"
+                 "tavrello: Qt: %s\n",
+                 Tried().constData(), qPrintable(reason.simplified()));
     std::_Exit(1);
 }
 
@@ -54,9 +80,10 @@ bool TApplication::FaceSubstitution::eventFilter(QObject *object, QEvent *event)
     return false;
 }
 
-int &TApplication::BeforeQt(int &argc) {
+int &TApplication::BeforeQt(int &argc, char **argv) {
     KeepEnvironmentClean();
     qInstallMessageHandler(StartupMessageHandler);
+    windowSystem = ChooseWindowSystem(argc, argv);
     // Qt's color dialog keeps its custom colors in the user's settings and reads
     // other programs' there; this program keeps nothing between runs, so Qt's
     // settings point where no file can ever be made.
@@ -67,7 +94,7 @@ int &TApplication::BeforeQt(int &argc) {
     return argc;
 }
 
-TApplication::TApplication(int &argc, char **argv) : qt_(BeforeQt(argc), argv) {
+TApplication::TApplication(int &argc, char **argv) : qt_(BeforeQt(argc, argv), argv) {
     qInstallMessageHandler(nullptr);
     for (const QString &message : std::as_const(startupMessages))
         std::fprintf(stderr, "%s\n", qPrintable(message));

@@ -42,7 +42,7 @@ public:
 private:
     void AddForm(std::unique_ptr<TForm> form);
     // What must be in place before Qt starts; returns `argc` for QApplication.
-    static int &BeforeQt(int &argc);
+    static int &BeforeQt(int &argc, char **argv);
 
     class FaceSubstitution : public QObject {
     protected:

@@ -1,5 +1,6 @@
 #include "colordialog.h"
 
+#include "frame.h"
 #include "modal.h"
 
 #include <QApplication>
@@ -30,28 +31,41 @@ QPoint PlacedAt(const QScreen &screen, QSize outer) {
             free.y() + std::max(0, (free.height() - outer.height()) / 3)};
 }
 
-// Places the dialog again once the window manager has framed it, when the
+// The dialog's outer size with `frame` around it, or the client's when the
+// frame is unknown.
+QSize Outer(const QWidget &window, const std::optional<QMargins> &frame) {
+    return window.size().grownBy(frame.value_or(QMargins()));
+}
+
+// Places the dialog again once the window system has framed it, when the
 // frame turns out other than estimated.
 class Replacer : public QObject {
 public:
     Replacer(QWidget &dialog, QScreen &screen, QSize estimate)
         : QObject(&dialog), dialog_(dialog), screen_(screen), estimate_(estimate) {
-        dialog.installEventFilter(this);
+        if (!(new TFrameWatch(dialog, [this] { Replace(); }))->Active())
+            dialog.installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override {
-        if (event->type() == QEvent::Paint || event->type() == QEvent::WindowActivate) {
-            const QSize outer = dialog_.frameGeometry().size();
-            if (outer != dialog_.size() && outer != estimate_)
-                dialog_.move(PlacedAt(screen_, outer));
-            if (outer != dialog_.size())
-                deleteLater();
-        }
+        if (event->type() == QEvent::Paint || event->type() == QEvent::WindowActivate)
+            Replace();
         return false;
     }
 
 private:
+    void Replace() {
+        const std::optional<QMargins> frame = KnownFrame(dialog_);
+        const QSize outer = Outer(dialog_, frame);
+        if (outer == estimate_)
+            return;
+        estimate_ = outer;
+        const QPoint corner = PlacedAt(screen_, outer);
+        const QMargins known = frame.value_or(QMargins());
+        dialog_.setGeometry(QRect(corner + QPoint(known.left(), known.top()), dialog_.size()));
+    }
+
     QWidget &dialog_;
     QScreen &screen_;
     QSize estimate_;
@@ -66,9 +80,10 @@ void TColorDialog::Place(QColorDialog &dialog) {
         return;
     dialog.adjustSize();
     // The main window's frame is the best estimate until the dialog has its own.
-    QSize outer = dialog.size();
-    if (active)
-        outer += active->frameGeometry().size() - active->size();
-    dialog.move(PlacedAt(*screen, outer));
+    const std::optional<QMargins> frame = active ? KnownFrame(*active) : std::nullopt;
+    const QSize outer = Outer(dialog, frame);
+    const QMargins known = frame.value_or(QMargins());
+    dialog.setGeometry(
+        QRect(PlacedAt(*screen, outer) + QPoint(known.left(), known.top()), dialog.size()));
     new Replacer(dialog, *screen, outer);
 }

@@ -3,9 +3,11 @@
 #include "builder.h"
 #include "colordialog.h"
 #include "controls.h"
+#include "frame.h"
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 #include <stdexcept>
@@ -95,7 +97,14 @@ void TForm::BindByName(std::map<std::string, TAnyHandler> handlers) {
 void TForm::showEvent(QShowEvent *event) {
     if (outerSize_.isEmpty()) {
         outerSize_ = size();
-        FitToFrame(FrameMargins());
+        // Where the window manager says when the frame is known or changes,
+        // that notice alone refits; elsewhere the window's own events do.
+        const auto *watch = new TFrameWatch(*this, [this] { RefitWhenFramed(); });
+        refitOnEvents_ = !watch->Active();
+        RequestFrame(*this);
+        if (QWindow *window = windowHandle())
+            window->installEventFilter(this);
+        FitToFrame();
         if (!focusWidget()) {
             // The first control in tab order, as the window opens.
             QWidget *first = nextInFocusChain();
@@ -113,9 +122,10 @@ bool TForm::event(QEvent *event) {
     switch (event->type()) {
     case QEvent::Move:
     case QEvent::Resize:
-    case QEvent::Paint: // the first one comes once the window manager has framed it
+    case QEvent::Paint:
     case QEvent::WindowActivate:
-        RefitWhenFramed();
+        if (refitOnEvents_)
+            RefitWhenFramed();
         break;
     default:
         break;
@@ -123,10 +133,12 @@ bool TForm::event(QEvent *event) {
     return handled;
 }
 
-QMargins TForm::FrameMargins() const {
-    const QRect outer = frameGeometry(), inner = geometry();
-    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-            outer.bottom() - inner.bottom()};
+bool TForm::eventFilter(QObject *object, QEvent *event) {
+    // A frame Qt draws itself (Wayland) is there before the first expose: fitted
+    // then, the first picture already has the final size.
+    if (object == windowHandle() && event->type() == QEvent::Expose && refitOnEvents_)
+        RefitWhenFramed();
+    return QWidget::eventFilter(object, event);
 }
 
 void TForm::RefitWhenFramed() {
@@ -134,20 +146,33 @@ void TForm::RefitWhenFramed() {
     // taken out of the client area, so the outer size stays the layout's.
     if (outerSize_.isEmpty() || size() != fittedSize_)
         return;
-    const QMargins frame = FrameMargins();
-    if (frame != fittedFrame_)
-        FitToFrame(frame);
+    if (KnownFrame(*this) != fittedFrame_)
+        FitToFrame();
 }
 
-void TForm::FitToFrame(const QMargins &frame) {
-    fittedFrame_ = frame;
-    fittedSize_ = outerSize_.shrunkBy(frame);
-    resize(fittedSize_);
-    if (position_ != QLatin1String("poScreenCenter"))
-        return;
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.x() + std::max(0, (area.width() - outerSize_.width()) / 2),
-             area.y() + std::max(0, (area.height() - outerSize_.height()) / 2));
+void TForm::FitToFrame() {
+    fittedFrame_ = KnownFrame(*this);
+    // An unknown frame is not guessed at, and one that would leave the controls
+    // less room than they take is not believed: the client keeps the layout's size.
+    QMargins frame = fittedFrame_.value_or(QMargins());
+    QSize client = outerSize_.shrunkBy(frame);
+    const QRect controls = childrenRect();
+    if (client.width() <= controls.right() || client.height() <= controls.bottom()) {
+        frame = {};
+        client = outerSize_;
     }
+    fittedSize_ = client;
+    resize(client);
+    Place(frame);
+}
+
+void TForm::Place(const QMargins &frame) {
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (position_ != QLatin1String("poScreenCenter") || !screen)
+        return;
+    const QRect area = screen->geometry();
+    const QSize outer = size().grownBy(frame);
+    const QPoint corner(area.x() + std::max(0, (area.width() - outer.width()) / 2),
+                        area.y() + std::max(0, (area.height() - outer.height()) / 2));
+    setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), size()));
 }

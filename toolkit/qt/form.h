@@ -10,6 +10,7 @@
 
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,17 +50,20 @@ protected:
     // known once the window manager has framed the window.
     void showEvent(QShowEvent *event) override;
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *object, QEvent *event) override;
 
 private:
     void BindByName(std::map<std::string, TAnyHandler> handlers);
-    QMargins FrameMargins() const;
     void RefitWhenFramed();
-    void FitToFrame(const QMargins &frame);
+    void FitToFrame();
+    // Centres the client area with `frame` around it, if the layout says so.
+    void Place(const QMargins &frame);
 
     std::vector<QWidget *> controls_; // as the layout creates them
     TColor color_ = clBtnFace;
     QString position_;
-    QSize outerSize_;      // empty until first shown
-    QMargins fittedFrame_; // the frame the client size was last fitted to
+    QSize outerSize_;                     // empty until first shown
+    std::optional<QMargins> fittedFrame_; // the frame last fitted to, if known
     QSize fittedSize_;
+    bool refitOnEvents_ = true;
 };

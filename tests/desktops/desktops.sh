@@ -1,0 +1,218 @@
+# Shared by the desktop tests: one headless desktop of a given kind, the
+# program started in an empty home, and what it shows. Source it; every
+# function fails the test with a message on stderr. Everything started here is
+# stopped when the script ends, and the end fails if any of it outlives that.
+#
+# Kinds: openbox (Xvfb), mutter-xwayland and weston-xwayland (a Wayland
+# compositor with its X server; the program is given both displays, as in a
+# Wayland session), mutter-wayland (the compositor without X).
+
+set -euo pipefail
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+export LC_ALL=C.UTF-8 LANG=C.UTF-8
+unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR \
+    XDG_SESSION_TYPE XDG_CURRENT_DESKTOP WAYLAND_DISPLAY WAYLAND_SOCKET DISPLAY XAUTHORITY \
+    DBUS_SESSION_BUS_ADDRESS
+
+SESSION=$(mktemp -d)
+mkdir -p "$SESSION"/{home,config,data,cache,state,runtime,shots}
+chmod 700 "$SESSION/runtime"
+export HOME="$SESSION/home" XDG_CONFIG_HOME="$SESSION/config" XDG_DATA_HOME="$SESSION/data" \
+    XDG_CACHE_HOME="$SESSION/cache" XDG_STATE_HOME="$SESSION/state" XDG_RUNTIME_DIR="$SESSION/runtime"
+STARTED=()   # every process started, in order
+SCREEN_W=1280 SCREEN_H=1024
+
+stop_all() {
+    local status=$? pid i left=()
+    for ((i = ${#STARTED[@]} - 1; i >= 0; i--)); do kill "${STARTED[i]}" 2>/dev/null || true; done
+    for pid in "${STARTED[@]}"; do
+        for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+        kill -0 "$pid" 2>/dev/null && left+=("$(ps -o pid=,args= -p "$pid")") && kill -9 "$pid"
+    done
+    # Compositors start their X servers themselves.
+    for pid in $(pgrep -f "$SESSION"); do
+        left+=("$(ps -o pid=,args= -p "$pid")") && kill -9 "$pid"
+    done
+    rm -rf "$SESSION"
+    if ((${#left[@]})); then
+        echo "FAIL: outlived the test: ${left[*]}" >&2
+        exit 1
+    fi
+    exit $status
+}
+trap stop_all EXIT
+
+# Polls a shell condition for up to $2 seconds; fails (returns 1) at the end.
+poll() {
+    local condition=$1 end=$((SECONDS + $2))
+    while ((SECONDS < end)); do
+        eval "$condition" && return 0
+        sleep 0.1
+    done
+    eval "$condition"
+}
+
+# Waits up to $2 seconds (default 20) for a shell condition; $3 names it.
+wait_until() {
+    poll "$1" "${2:-20}" || fail "timed out after ${2:-20}s waiting for ${3:-$1}"
+}
+
+start_xvfb() {
+    local fifo=$SESSION/displayfd
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp 3>"$fifo" 2>/dev/null &
+    STARTED+=($!)
+    read -r -t 20 XVFB_NUMBER <"$fifo" || fail "Xvfb did not start"
+    XVFB=":$XVFB_NUMBER"
+}
+
+start_bus() {
+    dbus-daemon --session --fork --print-address=3 --print-pid=4 \
+        3>"$SESSION/bus.address" 4>"$SESSION/bus.pid" || fail "no session bus"
+    STARTED+=("$(cat "$SESSION/bus.pid")")
+    export DBUS_SESSION_BUS_ADDRESS=$(cat "$SESSION/bus.address")
+}
+
+# Starts a desktop of kind $1: sets DISPLAY and/or WAYLAND_DISPLAY for the program.
+start_desktop() {
+    KIND=$1
+    # A session bus of the test's own, so that none is launched behind it.
+    start_bus
+    case $KIND in
+    openbox)
+        start_xvfb
+        export DISPLAY=$XVFB
+        openbox --sm-disable >"$SESSION/wm.log" 2>&1 &
+        STARTED+=($!)
+        wait_until 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' 20 openbox
+        ;;
+    mutter-xwayland | mutter-wayland)
+        start_xvfb
+        local x11=() helper
+        [[ $KIND == mutter-wayland ]] && x11=(--no-x11)
+        # Started by mutter once it is ready, with the displays it offers; it
+        # keeps mutter running until the test ends.
+        helper='printf "%s %s %s\n" "${DISPLAY:--}" "${XAUTHORITY:--}" $$ >"$0.tmp"; mv "$0.tmp" "$0"; exec sleep 100000'
+        DISPLAY=$XVFB MUTTER_DEBUG_DUMMY_MODE_SPECS=${SCREEN_W}x${SCREEN_H} \
+            mutter --nested --wayland "${x11[@]}" --wayland-display=wayland-test \
+            -- sh -c "$helper" "$SESSION/mutter.ready" >"$SESSION/mutter.log" 2>&1 &
+        STARTED+=($!)
+        wait_until '[[ -s "$SESSION/mutter.ready" ]]' 30 mutter || { cat "$SESSION/mutter.log" >&2; exit 1; }
+        local display xauthority helper_pid
+        read -r display xauthority helper_pid <"$SESSION/mutter.ready"
+        STARTED+=("$helper_pid")
+        export WAYLAND_DISPLAY=wayland-test
+        if [[ $KIND == mutter-xwayland ]]; then
+            export DISPLAY=$display XAUTHORITY=$xauthority
+        fi
+        ;;
+    weston-xwayland)
+        weston --backend=headless-backend.so --use-pixman --width=$SCREEN_W --height=$SCREEN_H \
+            --socket=wayland-test --xwayland --debug --idle-time=0 \
+            --log="$SESSION/weston.log" >/dev/null 2>&1 &
+        STARTED+=($!)
+        wait_until 'grep -q "xserver listening on display" "$SESSION/weston.log" 2>/dev/null' 30 weston
+        export WAYLAND_DISPLAY=wayland-test
+        export DISPLAY=$(grep -o 'xserver listening on display :[0-9]*' "$SESSION/weston.log" | grep -o ':[0-9]*')
+        ;;
+    *) fail "unknown desktop $KIND" ;;
+    esac
+}
+
+# Starts the program ($@) on the desktop, its Wayland traffic logged; sets APP_PID.
+start_program() {
+    APP_LOG=$SESSION/program.log
+    WAYLAND_DEBUG=client "$@" 2>"$APP_LOG" &
+    APP_PID=$!
+    STARTED+=($APP_PID)
+}
+
+# The program's visible X window, once there: sets APP_WINDOW.
+wait_x_window() {
+    APP_WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --pid "$APP_PID" --name '^Tavrello$' | head -n1) || true
+    [[ -n "$APP_WINDOW" ]] || fail "no X window appeared within 20 s"
+}
+
+# An X window's client area: "WIDTH HEIGHT X Y".
+client_geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
+        /Width:/ {w=$2} /Height:/ {h=$2} END {print w, h, x, y}'
+}
+
+# The frame the window manager publishes: "LEFT RIGHT TOP BOTTOM", or nothing.
+published_frame() {
+    xprop -id "$1" _NET_FRAME_EXTENTS | grep -q CARDINAL || return 0
+    xprop -id "$1" _NET_FRAME_EXTENTS | tr -d ',' | awk '{print $3, $4, $5, $6}'
+}
+
+# A picture of the whole desktop, into $1.
+screenshot() {
+    case $KIND in
+    weston-xwayland)
+        local dir=$SESSION/shooter
+        rm -rf "$dir" && mkdir -p "$dir"
+        (cd "$dir" && weston-screenshooter >/dev/null 2>&1) || fail "weston-screenshooter failed"
+        mv "$dir"/*.png "$1"
+        ;;
+    *) DISPLAY=$XVFB import -window root "$1" ;;
+    esac
+}
+
+# Keys go to the focused window: through the Xvfb that nested mutter reads,
+# else to the X display. Headless weston has no keyboard to focus X windows
+# with, so there they are sent to the window $KEY_WINDOW itself; a key that
+# closes it makes the key-up fail, so what the keys did is checked instead.
+keys() {
+    case $KIND in
+    mutter-*) DISPLAY=$XVFB xdotool "$@" ;;
+    weston-*) xdotool "$1" --window "$KEY_WINDOW" "${@:2}" 2>/dev/null || true ;;
+    *) xdotool "$@" ;;
+    esac
+}
+
+# How many pixels of the region W H X Y of picture $1 are near color $2.
+count_color() {
+    convert "$1" -crop "$3x$4+$5+$6" +repage -fuzz "${7:-25}%" -fill white +opaque "$2" \
+        -fill black -opaque "$2" -format '%[fx:round((1-mean)*w*h)]' info:
+}
+
+# The client origin in picture $1 of a window whose swatch is pure red: "X Y".
+origin_by_red_swatch() {
+    local box
+    box=$(convert "$1" -fill black +opaque '#FF0000' -fill white -opaque '#FF0000' -trim info: | awk '{print $3, $4}')
+    [[ "$box" =~ ^63x63\ [0-9]+x[0-9]+\+([0-9]+)\+([0-9]+)$ ]] ||
+        { echo "no 63x63 red swatch in the picture: $box" >&2; return 1; }
+    # The swatch's interior starts inside its one-pixel pen at (72, 24).
+    echo "$((BASH_REMATCH[1] - 73)) $((BASH_REMATCH[2] - 25))"
+}
+
+# Every control of the window whose client origin in picture $1 is ($2, $3)
+# is drawn where the layout puts it: the swatch's pen, both hint lines, the
+# field's text, both button rows and the Close button's caption.
+expect_controls_visible() {
+    local shot=$1 x=$2 y=$3 n
+    [[ "$(convert "$shot" -crop "1x1+$((x + 72))+$((y + 24))" -depth 8 txt:- | tail -n1 | grep -o '#[0-9A-F]\{6\}')" == "#000000" ]] ||
+        fail "the swatch's pen is not at (72, 24)"
+    n=$(count_color "$shot" '#000080' 138 12 $((x + 40)) $((y + 168)) 30)
+    ((n >= 40)) || fail "first hint line: $n navy pixels"
+    n=$(count_color "$shot" '#000080' 113 12 $((x + 16)) $((y + 184)) 30)
+    ((n >= 40)) || fail "second hint line: $n navy pixels"
+    n=$(count_color "$shot" '#000000' 61 16 $((x + 74)) $((y + 138)) 40)
+    ((n >= 20)) || fail "the field's text: $n dark pixels"
+    n=$(count_color "$shot" '#000000' 71 21 $((x + 202)) $((y + 170)) 40)
+    ((n >= 20)) || fail "the Close button's caption: $n dark pixels"
+    n=$(count_color "$shot" '#000000' 49 25 $((x + 80)) $((y + 96)) 40)
+    ((n >= 20)) || fail "the arrow buttons: $n dark pixels"
+    n=$(count_color "$shot" '#000000' 71 21 $((x + 154)) $((y + 50)) 40)
+    ((n >= 20)) || fail "the color button's caption: $n dark pixels"
+}
+
+# Waits for the program to end and fails unless it ended with status 0.
+expect_exit_zero() {
+    wait_until '! kill -0 "$APP_PID" 2>/dev/null' 20 "the program to end"
+    local status=0
+    wait "$APP_PID" || status=$?
+    [[ $status -eq 0 ]] || { tail -n 20 "$APP_LOG" >&2; fail "exit status $status"; }
+}

@@ -1,0 +1,166 @@
+#!/usr/bin/env bash
+# The program on one desktop, driven with the keyboard: its size and place,
+# every control drawn, the color dialog's place, closing with status 0.
+# Usage: real-window.sh DESKTOP PROGRAM ARTIFACT_DIR [STARTS]
+#   DESKTOP: openbox | mutter-xwayland | weston-xwayland | mutter-wayland
+# STARTS > 1 repeats the whole run that many times on the same desktop and
+# counts the starts that pass (for measuring).
+source "$(dirname "$0")/desktops.sh"
+kind=$1 program=$2 artifacts=$3 starts=${4:-1}
+mkdir -p "$artifacts"
+
+start_desktop "$kind"
+
+# On X: the outer size and place, by the frame the window manager publishes;
+# with none published, the layout's size is the client's, unshrunk.
+check_x_window() {
+    local width height x y frame left right top bottom
+    read -r width height x y <<<"$(client_geometry "$APP_WINDOW")"
+    frame=$(published_frame "$APP_WINDOW")
+    if [[ -n "$frame" ]]; then
+        read -r left right top bottom <<<"$frame"
+        local outer="$((width + left + right))x$((height + top + bottom))"
+        local corner="$((x - left)),$((y - top))"
+        [[ $outer == 317x241 ]] || { echo "outer size $outer (frame $frame)"; return 1; }
+        [[ $corner == "$(((SCREEN_W - 317) / 2)),$(((SCREEN_H - 241) / 2))" ]] ||
+            { echo "outer corner at $corner"; return 1; }
+        echo "outer 317x241 at $corner, frame $frame"
+    else
+        [[ "${width}x$height" == 317x241 ]] || { echo "no frame published, client ${width}x$height"; return 1; }
+        echo "no frame published: client 317x241 at $x,$y"
+    fi
+}
+
+# On Wayland: every picture the window shows has its final size: the window
+# geometry in force at each commit of the main surface is 317 x 241.
+check_wayland_frames() {
+    awk '
+        /get_xdg_surface\(new id xdg_surface@/ && !main {
+            match($0, /xdg_surface@[0-9]+/); xdg = substr($0, RSTART, RLENGTH)
+            match($0, /wl_surface@[0-9]+\)/); main = substr($0, RSTART, RLENGTH - 1)
+        }
+        xdg && index($0, "-> " xdg ".set_window_geometry(") {
+            sub(/.*set_window_geometry\(/, ""); sub(/\).*/, ""); split($0, g, ", "); size = g[3] "x" g[4]
+        }
+        main && index($0, "-> " main ".attach(wl_buffer") { attached = 1 }
+        main && index($0, "-> " main ".commit()") && attached {
+            commits++; if (size != "317x241") bad = bad " " size
+        }
+        END {
+            if (!main) { print "no toplevel surface"; exit 1 }
+            if (!commits) { print "no picture committed"; exit 1 }
+            if (bad) { print commits " pictures, wrong sizes:" bad; exit 1 }
+            print commits " pictures, all 317x241"
+        }' "$APP_LOG"
+}
+
+# One start, from the program's start to its end with status 0; fails the
+# test (or the subshell it runs in) at the first fault. $1 names the start.
+one_start() {
+    local tag=$1 result
+    start_program "$program"
+    echo "$APP_PID" >"$SESSION/program.pid"
+    if [[ $kind == mutter-wayland ]]; then
+        wait_until 'grep -q "xdg_toplevel@[0-9]*.configure" "$APP_LOG"' 20 "the window to be configured"
+        # No X display is offered: the program must have chosen Wayland.
+        grep -q 'wl_display@1.get_registry' "$APP_LOG" || fail "not on Wayland"
+        wait_until 'check_wayland_frames >/dev/null' 20 "a first picture"
+        result=$(check_wayland_frames) || fail "$result"
+    else
+        wait_x_window
+        grep -q 'wl_display@1.get_registry' "$APP_LOG" && fail "went to Wayland with an X display at hand"
+        # A frame published after the window is mapped is still taken in.
+        poll 'check_x_window >/dev/null' 10 || true
+        result=$(check_x_window) || fail "$result"
+    fi
+    echo "$tag: $result"
+
+    # The keyboard path: the sixth digit moves the focus to "↑", Enter applies
+    # the code, and the red swatch shows where the window is drawn.
+    KEY_WINDOW=${APP_WINDOW:-}
+    case $kind in
+    mutter-wayland)
+        wait_until 'grep -q "wl_keyboard@[0-9]*.enter(" "$APP_LOG"' 20 "the keyboard to enter the window" ;;
+    weston-*) ;; # keys are sent to the window itself
+    *)
+        xdotool windowactivate --sync "$APP_WINDOW" >/dev/null 2>&1 || true
+        wait_until '[[ "$(xdotool getactivewindow 2>/dev/null)" == "$APP_WINDOW" ]]' 20 "the window to be active" ;;
+    esac
+    keys type --delay 40 0000FF
+    keys key Return
+    shot=$artifacts/$kind-start.png
+    wait_until 'screenshot "$shot"; origin_by_red_swatch "$shot" >/dev/null 2>&1' 20 "a red swatch"
+    read -r origin_x origin_y <<<"$(origin_by_red_swatch "$shot")"
+    expect_controls_visible "$shot" "$origin_x" "$origin_y"
+    echo "$tag: every control drawn; client origin at $origin_x,$origin_y in $shot"
+
+    # The color dialog from "色の選択": where the window system lets the program
+    # place it, centred across the screen with a third of the free height above.
+    keys key Tab space
+    if [[ $kind != mutter-wayland ]]; then
+        dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^色を選択$' | head -n1) || true
+        [[ -n "$dialog" ]] || fail "no color dialog"
+        read -r width height x y <<<"$(client_geometry "$dialog")"
+        frame=$(published_frame "$dialog")
+        if [[ -n "$frame" ]]; then
+            read -r left right top bottom <<<"$frame"
+            check_dialog() {
+                read -r width height x y <<<"$(client_geometry "$dialog")"
+                local ow=$((width + left + right)) oh=$((height + top + bottom))
+                local free_h=$(xprop -root _NET_WORKAREA 2>/dev/null | tr -d ',' | awk '{print $6}')
+                [[ -n "$free_h" ]] || free_h=$SCREEN_H
+                [[ "$((x - left)),$((y - top))" == "$(((SCREEN_W - ow) / 2)),$(((free_h - oh) / 3))" ]]
+            }
+            wait_until check_dialog 10 "the dialog (${width}x$height, frame $frame) at its place, now $x,$y"
+            echo "$tag: color dialog ${width}x$height placed by the rule at $((x - left)),$((y - top))"
+        else
+            echo "$tag: color dialog ${width}x$height; no frame published, and this window manager places X windows itself (at $x,$y)"
+        fi
+        KEY_WINDOW=$dialog
+        screenshot "$artifacts/$kind-color-dialog.png"
+        keys key Escape
+        wait_until '! xdotool search --onlyvisible --name "^色を選択$" >/dev/null' 20 "the dialog to close"
+    else
+        # The compositor places it; its title tells it from the main window.
+        wait_until 'grep -q "xdg_toplevel@[0-9]*.set_title(\"色を選択\")" "$APP_LOG"' 20 "the color dialog"
+        dialog=$(grep -o 'xdg_toplevel@[0-9]*.set_title("色を選択")' "$APP_LOG" | tail -n1 | cut -d. -f1)
+        wait_until 'grep -q "wl_keyboard@[0-9]*.enter(" <(sed -n "/$dialog.set_title/,\$p" "$APP_LOG")' 20 "the dialog to have the keyboard"
+        screenshot "$artifacts/$kind-color-dialog.png"
+        echo "$tag: color dialog opened; the compositor places it"
+        keys key Escape
+        wait_until 'grep -q -- "-> $dialog.destroy()" "$APP_LOG"' 20 "the dialog to close"
+    fi
+
+    KEY_WINDOW=${APP_WINDOW:-}
+    if [[ $kind == weston-* ]]; then
+        # A window that never gets the keyboard is never active, and access keys
+        # act in the active window only: Tab from "色の選択" round to Close.
+        keys key Tab Tab space
+    else
+        keys key alt+q
+    fi
+    expect_exit_zero
+    echo "$tag: passed"
+}
+
+if [[ $starts -eq 1 ]]; then
+    one_start "$kind"
+    echo "screenshots in $artifacts"
+    exit 0
+fi
+# Measuring: each start in a subshell, so that a fault ends only that start.
+good=0
+for run in $(seq "$starts"); do
+    set +e
+    (set -e; one_start "$kind start $run")
+    status=$?
+    set -e
+    ((status == 0)) && good=$((good + 1))
+    program_pid=$(cat "$SESSION/program.pid" 2>/dev/null || true)
+    if [[ -n "$program_pid" ]] && kill -0 "$program_pid" 2>/dev/null; then
+        kill "$program_pid"
+        poll '! kill -0 "$program_pid" 2>/dev/null' 10 || fail "the program of start $run did not end"
+    fi
+done
+echo "$kind: $good of $starts starts passed"
+((good == starts))
