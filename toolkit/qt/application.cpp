@@ -12,8 +12,11 @@
 #include <QLibraryInfo>
 #include <QSettings>
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <langinfo.h>
 
 TApplication *Application = nullptr;
 
@@ -57,6 +60,12 @@ bool TApplication::FaceSubstitution::eventFilter(QObject *object, QEvent *event)
 int &TApplication::BeforeQt(int &argc) {
     KeepEnvironmentClean();
     qInstallMessageHandler(StartupMessageHandler);
+    // Xlib writes the windows' older title property in the locale's character
+    // set, and Qt hands it UTF-8 whatever that is: in C or POSIX the titles
+    // reached other programs garbled. Such a locale gets UTF-8's.
+    std::setlocale(LC_ALL, "");
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
+        setenv("LC_ALL", "C.UTF-8", 1);
     // Qt's color dialog keeps its custom colors in the user's settings and reads
     // other programs' there; this program keeps nothing between runs, so Qt's
     // settings point where no file can ever be made.
