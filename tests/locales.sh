@@ -6,6 +6,12 @@ source "$(dirname "$0")/x11.sh"
 program=$1
 
 start_x11
+# xdotool types a character missing from the keyboard map on a key bound to it
+# only for the moment of the press, which a busy program may read after it is
+# unbound again; so "あ" has a key of its own for the whole test.
+spare=$(xmodmap -pke | awk 'NF == 3 {code = $2} END {print code}')
+[[ -n "$spare" ]] || fail "no free key code for あ"
+xmodmap -e "keycode $spare = U3042"
 
 # ja_JP.UTF-8 is generated on few machines: where it is not, it is made for
 # this test alone from the definitions of the locales package.
