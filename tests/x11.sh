@@ -9,6 +9,8 @@ set -euo pipefail
 # library. The program starts in it too, unless a test gives it another.
 export LC_ALL=C.UTF-8
 unset LANGUAGE
+# Nor may the caller's session or Qt settings take the program elsewhere.
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
