@@ -38,6 +38,16 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext &, const QSt
     std::_Exit(1);
 }
 
+// Xlib writes a window's older title property in the locale's character set,
+// and Qt hands it UTF-8 whatever that is: in C or POSIX the titles reached
+// other programs garbled. Such a locale gives way to C.UTF-8; every text here
+// is the same in any locale.
+void UseUtf8Locale() {
+    std::setlocale(LC_ALL, "");
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
+        setenv("LC_ALL", "C.UTF-8", 1);
+}
+
 } // namespace
 
 bool TApplication::FaceSubstitution::eventFilter(QObject *object, QEvent *event) {
@@ -60,12 +70,7 @@ bool TApplication::FaceSubstitution::eventFilter(QObject *object, QEvent *event)
 int &TApplication::BeforeQt(int &argc) {
     KeepEnvironmentClean();
     qInstallMessageHandler(StartupMessageHandler);
-    // Xlib writes the windows' older title property in the locale's character
-    // set, and Qt hands it UTF-8 whatever that is: in C or POSIX the titles
-    // reached other programs garbled. Such a locale gets UTF-8's.
-    std::setlocale(LC_ALL, "");
-    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
-        setenv("LC_ALL", "C.UTF-8", 1);
+    UseUtf8Locale();
     // Qt's color dialog keeps its custom colors in the user's settings and reads
     // other programs' there; this program keeps nothing between runs, so Qt's
     // settings point where no file can ever be made.
