@@ -14,33 +14,35 @@ unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Starts Xvfb on a free display and openbox on it; both end with the script,
-# and so does $SANDBOX, the test's own folder.
+# Starts Xvfb on a free display and openbox on it; both end with the script.
 start_x11() {
-    SANDBOX=$(mktemp -d)
-    trap 'kill ${APP_PID:-} ${WM_PID:-} ${XVFB_PID:-} 2>/dev/null || true; rm -rf "$SANDBOX"' EXIT
-    local fifo="$SANDBOX/display" wm_log="$SANDBOX/openbox.log"
+    local fifo
+    fifo=$(mktemp -u)
     mkfifo "$fifo"
     Xvfb -displayfd 3 -screen 0 "${SCREEN_SIZE:-1280x1024x24}" -nolisten tcp 3>"$fifo" 2>/dev/null &
     XVFB_PID=$!
     read -r -t 20 display_number <"$fifo" || fail "Xvfb did not start"
     rm -f "$fifo"
     export DISPLAY=":$display_number"
+    WM_LOG=$(mktemp)
+    trap 'kill ${APP_PID:-} ${WM_PID:-} $XVFB_PID 2>/dev/null || true; rm -rf "${SANDBOX:-/nonexistent}" "$WM_LOG"' EXIT
     for _ in $(seq 200); do
         if [[ -z "${WM_PID:-}" ]] || ! kill -0 "$WM_PID" 2>/dev/null; then
-            openbox --sm-disable >>"$wm_log" 2>&1 &
+            openbox --sm-disable >>"$WM_LOG" 2>&1 &
             WM_PID=$!
         fi
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
         sleep 0.1
     done
-    cat "$wm_log" >&2
+    cat "$WM_LOG" >&2
     fail "openbox did not start"
 }
 
 # Starts the program with an empty home and XDG folders under $SANDBOX, and
-# waits for its window: sets APP_PID and APP_WINDOW.
+# waits for its window: sets APP_PID and APP_WINDOW. A test that starts it
+# again keeps the same $SANDBOX.
 start_program() {
+    SANDBOX=${SANDBOX:-$(mktemp -d)}
     mkdir -p "$SANDBOX"/{home,config,data,cache,state,runtime}
     chmod 700 "$SANDBOX/runtime"
     HOME="$SANDBOX/home" XDG_CONFIG_HOME="$SANDBOX/config" XDG_DATA_HOME="$SANDBOX/data" \
