@@ -4,6 +4,14 @@
 
 set -euo pipefail
 
+# xprop and xdotool read and write titles and typed text in the character set
+# of their locale, whatever the caller's: C.UTF-8 is built into every Debian C
+# library. The program starts in it too, unless a test gives it another.
+export LC_ALL=C.UTF-8
+unset LANGUAGE
+# Nor may the caller's session or Qt settings take the program elsewhere.
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI
+
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # Starts Xvfb on a free display and openbox on it; both end with the script.
@@ -31,9 +39,10 @@ start_x11() {
 }
 
 # Starts the program with an empty home and XDG folders under $SANDBOX, and
-# waits for its window: sets APP_PID and APP_WINDOW.
+# waits for its window: sets APP_PID and APP_WINDOW. A test that starts it
+# again keeps the same $SANDBOX.
 start_program() {
-    SANDBOX=$(mktemp -d)
+    SANDBOX=${SANDBOX:-$(mktemp -d)}
     mkdir -p "$SANDBOX"/{home,config,data,cache,state,runtime}
     chmod 700 "$SANDBOX/runtime"
     HOME="$SANDBOX/home" XDG_CONFIG_HOME="$SANDBOX/config" XDG_DATA_HOME="$SANDBOX/data" \

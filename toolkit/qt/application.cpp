@@ -13,8 +13,11 @@
 #include <QLibraryInfo>
 #include <QSettings>
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <langinfo.h>
 
 TApplication *Application = nullptr;
 
@@ -61,6 +64,16 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext &, const QSt
     std::_Exit(1);
 }
 
+// Xlib writes a window's older title property in the locale's character set,
+// and Qt hands it UTF-8 whatever that is: in C or POSIX the titles reached
+// other programs garbled. Such a locale gives way to C.UTF-8; every text here
+// is the same in any locale.
+void UseUtf8Locale() {
+    std::setlocale(LC_ALL, "");
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
+        setenv("LC_ALL", "C.UTF-8", 1);
+}
+
 } // namespace
 
 bool TApplication::FaceSubstitution::eventFilter(QObject *object, QEvent *event) {
@@ -83,6 +96,7 @@ bool TApplication::FaceSubstitution::eventFilter(QObject *object, QEvent *event)
 int &TApplication::BeforeQt(int &argc, char **argv) {
     KeepEnvironmentClean();
     qInstallMessageHandler(StartupMessageHandler);
+    UseUtf8Locale();
     windowSystem = ChooseWindowSystem(argc, argv);
     // Qt's color dialog keeps its custom colors in the user's settings and reads
     // other programs' there; this program keeps nothing between runs, so Qt's
