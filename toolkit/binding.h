@@ -4,11 +4,14 @@
 
 #include "events.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <variant>
+#include <vector>
 
 class TButton;
 class TColorDialog;
@@ -21,6 +24,36 @@ struct TControlField {
     const char *name;
     std::variant<TButton **, TEdit **, TLabel **, TShape **, TColorDialog **> field;
 };
+
+// Fills each field with the control of its name among `controls`, the layout's,
+// whose names `nameOf` gives. Throws std::logic_error for an unknown name, a
+// control of another class, or a control that no field takes.
+template <class Control, class NameOf>
+void BindFields(std::initializer_list<TControlField> fields, std::vector<Control *> controls,
+                NameOf nameOf) {
+    for (const TControlField &field : fields) {
+        const auto found = std::find_if(controls.begin(), controls.end(), [&](Control *control) {
+            return nameOf(*control) == field.name;
+        });
+        if (found == controls.end())
+            throw std::logic_error(std::string("no control ") + field.name +
+                                   " in the layout, or bound twice");
+        std::visit(
+            [&](auto target) {
+                using Field = std::remove_pointer_t<std::remove_pointer_t<decltype(target)>>;
+                auto *control = dynamic_cast<Field *>(*found);
+                if (!control)
+                    throw std::logic_error(std::string("control ") + field.name +
+                                           " is of another class");
+                *target = control;
+            },
+            field.field);
+        controls.erase(found);
+    }
+    if (!controls.empty())
+        throw std::logic_error("control " + std::string(nameOf(*controls.front())) +
+                               " of the layout is bound to no field");
+}
 
 // A handler method, called for the events the layout binds to its name.
 template <class Form> struct THandler {

@@ -35,29 +35,8 @@ TForm::TForm(std::string_view layoutText, QWidget *parent) : QWidget(parent) {
 }
 
 void TForm::BindControls(std::initializer_list<TControlField> fields) {
-    std::vector<QWidget *> unbound = controls_;
-    for (const TControlField &field : fields) {
-        const auto found = std::find_if(unbound.begin(), unbound.end(), [&](QWidget *control) {
-            return control->objectName() == QLatin1String(field.name);
-        });
-        if (found == unbound.end())
-            throw std::logic_error(std::string("no control ") + field.name +
-                                   " in the layout, or bound twice");
-        std::visit(
-            [&](auto target) {
-                using Control = std::remove_pointer_t<std::remove_pointer_t<decltype(target)>>;
-                Control *control = qobject_cast<Control *>(*found);
-                if (!control)
-                    throw std::logic_error(std::string("control ") + field.name + " is a " +
-                                           (*found)->metaObject()->className());
-                *target = control;
-            },
-            field.field);
-        unbound.erase(found);
-    }
-    if (!unbound.empty())
-        throw std::logic_error("control " + unbound.front()->objectName().toStdString() +
-                               " of the layout is bound to no field");
+    BindFields(fields, controls_,
+               [](const QWidget &control) { return control.objectName().toStdString(); });
 }
 
 void TForm::Close() {

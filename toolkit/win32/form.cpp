@@ -532,31 +532,11 @@ void TForm::Close() {
 }
 
 void TForm::BindControls(std::initializer_list<TControlField> fields) {
-    std::vector<TComponent *> unbound;
+    std::vector<TComponent *> controls;
     for (const auto &component : components_)
-        unbound.push_back(component.get());
-    for (const TControlField &field : fields) {
-        const auto found = std::find_if(unbound.begin(), unbound.end(), [&](TComponent *component) {
-            return component->Name() == field.name;
-        });
-        if (found == unbound.end())
-            throw std::logic_error(std::string("no control ") + field.name +
-                                   " in the layout, or bound twice");
-        std::visit(
-            [&](auto target) {
-                using Control = std::remove_pointer_t<std::remove_pointer_t<decltype(target)>>;
-                auto *control = dynamic_cast<Control *>(*found);
-                if (!control)
-                    throw std::logic_error(std::string("control ") + field.name +
-                                           " is of another class");
-                *target = control;
-            },
-            field.field);
-        unbound.erase(found);
-    }
-    if (!unbound.empty())
-        throw std::logic_error("control " + unbound.front()->Name() +
-                               " of the layout is bound to no field");
+        controls.push_back(component.get());
+    BindFields(fields, std::move(controls),
+               [](const TComponent &component) { return component.Name(); });
 }
 
 void TForm::BindByName(std::map<std::string, TAnyHandler> handlers) {
