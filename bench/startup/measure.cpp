@@ -1,5 +1,8 @@
-// Starts a program and reports how long its first top-level window took to be
-// mapped, and the process's peak resident memory once that window has painted.
+// Starts a program and reports how long its first real top-level window (more
+// than one pixel each way) took to be mapped, and the process's peak resident
+// memory once that window has painted. Under Wine the program's process is
+// the one started, so its peak is the Windows program's own: bench/startup
+// and bench/windows-startup both measure with it.
 // Run on an X server without a window manager, so the map is the program's own.
 // Usage: measure-startup SETTLE_MS PROGRAM [ARGS...]   prints "MAP_MS PEAK_KB"
 #include <xcb/xcb.h>
@@ -26,6 +29,16 @@ long PeakResidentKb(pid_t pid) {
         if (line.rfind("VmHWM:", 0) == 0)
             return std::strtol(line.c_str() + 6, nullptr, 10);
     return -1;
+}
+
+// A placeholder such as a one-pixel owner window for the task bar is not what
+// the user waits for.
+bool IsRealWindow(xcb_connection_t *x, xcb_window_t window) {
+    xcb_get_geometry_reply_t *geometry =
+        xcb_get_geometry_reply(x, xcb_get_geometry(x, window), nullptr);
+    const bool real = geometry && geometry->width > 1 && geometry->height > 1;
+    std::free(geometry);
+    return real;
 }
 
 } // namespace
@@ -55,13 +68,17 @@ int main(int argc, char **argv) {
 
     double mapMs = -1;
     pollfd fd{xcb_get_file_descriptor(x), POLLIN, 0};
-    while (mapMs < 0 && poll(&fd, 1, 20000) > 0) {
+    while (mapMs < 0 && poll(&fd, 1, 30000) > 0) {
         while (xcb_generic_event_t *event = xcb_poll_for_event(x)) {
-            if ((event->response_type & 0x7F) == XCB_MAP_NOTIFY &&
-                !reinterpret_cast<xcb_map_notify_event_t *>(event)->override_redirect && mapMs < 0)
-                mapMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
-                                                                  start)
-                            .count();
+            const auto *map = reinterpret_cast<xcb_map_notify_event_t *>(event);
+            if ((event->response_type & 0x7F) == XCB_MAP_NOTIFY && !map->override_redirect &&
+                mapMs < 0) {
+                const double at = std::chrono::duration<double, std::milli>(
+                                      std::chrono::steady_clock::now() - start)
+                                      .count();
+                if (IsRealWindow(x, map->window))
+                    mapMs = at;
+            }
             std::free(event);
         }
     }
