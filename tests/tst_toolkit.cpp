@@ -165,7 +165,7 @@ void TestToolkit::closingPeriod_data() {
 void TestToolkit::closingPeriod() {
     QFETCH(QString, message);
     QFETCH(QString, shown);
-    QCOMPARE(WithClosingPeriod(message), shown);
+    QCOMPARE(QString::fromStdString(ErrorBoxMessage(message.toStdString())), shown);
 }
 
 void TestToolkit::ansiLength_data() {

@@ -12,3 +12,11 @@ std::string DrawableMessage(std::string_view message) {
     }
     return drawable;
 }
+
+std::string ErrorBoxMessage(std::string_view message) {
+    std::string shown = DrawableMessage(message);
+    // A last byte of a UTF-8 sequence always sorts after ".", as its character does.
+    if (!shown.empty() && static_cast<unsigned char>(shown.back()) > '.')
+        shown += '.';
+    return shown;
+}

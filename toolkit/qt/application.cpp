@@ -164,7 +164,7 @@ int TApplication::Run() {
 void TApplication::HandleException(const std::string &message) {
     if (QWidget *grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
-    TErrorBox box(title_, WithClosingPeriod(QString::fromStdString(DrawableMessage(message))),
+    TErrorBox box(title_, QString::fromStdString(ErrorBoxMessage(message)),
                   QApplication::activeWindow() ? QApplication::activeWindow() : MainForm());
     RunModal(box);
 }

@@ -46,12 +46,6 @@ QString ShownText(const QString &message) {
 
 } // namespace
 
-QString WithClosingPeriod(const QString &message) {
-    if (!message.isEmpty() && message.back() > QLatin1Char('.'))
-        return message + QLatin1Char('.');
-    return message;
-}
-
 TErrorBox::TErrorBox(const QString &title, const QString &message, QWidget *parent)
     : QMessageBox(parent), message_(message) {
     setWindowTitle(title);

@@ -3,10 +3,6 @@
 
 #include <QMessageBox>
 
-// The message as the box shows it: a "." is added when the last character
-// sorts after ".", as a sentence-ending period would.
-QString WithClosingPeriod(const QString &message);
-
 // A stop icon, one OK button, the message as plain text. A message too long for
 // the screen is shown wrapped and cut in the middle; Ctrl+C still copies it whole.
 class TErrorBox : public QMessageBox {

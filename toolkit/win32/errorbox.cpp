@@ -52,10 +52,7 @@ std::wstring Shown(const std::wstring &message) {
 } // namespace
 
 std::wstring ErrorBoxText(std::string_view message) {
-    std::wstring text = Widen(DrawableMessage(message));
-    if (!text.empty() && text.back() > L'.')
-        text += L'.';
-    return Shown(text);
+    return Shown(Widen(ErrorBoxMessage(message)));
 }
 
 void ShowErrorBox(TWindowHandle owner, const std::wstring &title, std::string_view message) {
