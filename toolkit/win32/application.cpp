@@ -1,5 +1,6 @@
 #include "application.h"
 
+#include "dpi.h"
 #include "errorbox.h"
 #include "text.h"
 
@@ -9,9 +10,20 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <exception>
 #include <stdexcept>
 
 TApplication *Application = nullptr;
+
+// The C++ runtime's default terminate handler, defined here so that the
+// runtime's own is not linked: that one writes the exception's demangled type
+// to a console this program does not have, and brings the demangler and
+// MinGW's printf with it, 70 KB of the exe. A failure that escapes every handler
+// (none should: they all end in Dispatch) ends the process quietly, with
+// abort's status.
+void __gnu_cxx::__verbose_terminate_handler() {
+    TerminateProcess(GetCurrentProcess(), 3);
+}
 
 namespace {
 
@@ -44,7 +56,7 @@ LRESULT CALLBACK ApplicationWindow(HWND window, UINT message, WPARAM wParam,
 
 TApplication::TApplication(int &, char **) {
     // The manifest asks for this already; a copy of the exe without it still scales.
-    SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+    BecomeDpiAware();
     INITCOMMONCONTROLSEX controls{};
     controls.dwSize = sizeof controls;
     controls.dwICC = ICC_STANDARD_CLASSES;

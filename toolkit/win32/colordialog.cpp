@@ -1,10 +1,14 @@
 #include "colordialog.h"
 
 #include "application.h"
+#include "library.h"
 
 #include <windows.h>
 
+#include <commdlg.h>
+
 #include <algorithm>
+#include <stdexcept>
 
 TPlacement PlaceDialog(int areaLeft, int areaTop, int areaWidth, int areaHeight, int width,
                        int height) {
@@ -36,9 +40,24 @@ UINT_PTR CALLBACK PlaceOnInit(HWND dialog, UINT message, WPARAM, LPARAM lParam) 
     return TRUE; // the dialog sets its own first focus
 }
 
+using TChooseColor = BOOL(WINAPI *)(CHOOSECOLORW *);
+
+// comdlg32 is loaded the first time the dialog opens, not at start: most runs
+// never open it, and it brings a fifth of the process's memory with it.
+TChooseColor ChooseColorFunction() {
+    static TChooseColor choose = nullptr;
+    if (!choose)
+        choose = FindFunction<TChooseColor>(LoadSystemLibrary(L"comdlg32.dll"), "ChooseColorW");
+    if (!choose)
+        throw std::runtime_error(
+            "comdlg32.dll を読み込めないため、色の選択ダイアログを表示できません");
+    return choose;
+}
+
 } // namespace
 
 bool TColorDialog::Execute() {
+    const TChooseColor choose = ChooseColorFunction();
     // Owned by the application: its active window, else its main form, so
     // that the window takes no input while the dialog is open.
     HWND active = GetActiveWindow();
@@ -53,7 +72,7 @@ bool TColorDialog::Execute() {
     request.Flags = CC_RGBINIT | CC_ENABLEHOOK;
     request.lpfnHook = PlaceOnInit;
     request.lCustData = reinterpret_cast<LPARAM>(active);
-    if (!ChooseColorW(&request))
+    if (!choose(&request))
         return false;
     Color = static_cast<TColor>(request.rgbResult & 0x00FFFFFF);
     return true;

@@ -13,6 +13,8 @@ public:
     // Runs the dialog modally, owned by the active window and starting at
     // Color. True when the user confirmed, and then Color is the chosen plain
     // color. False, changing nothing, when cancelled or when it cannot be shown.
+    // Throws std::runtime_error, changing nothing, when Windows' dialog library
+    // comdlg32.dll cannot be loaded, so that the user is told why.
     bool Execute();
 
     TColor Color = clBlack;

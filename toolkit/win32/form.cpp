@@ -2,6 +2,7 @@
 
 #include "application.h"
 #include "colordialog.h"
+#include "dpi.h"
 #include "text.h"
 
 #include <windows.h>
@@ -248,7 +249,7 @@ struct TFormWindow {
             GetClientRect(window, &box);
             // One pixel at 96 dpi, drawn inside the box: the pen grows with the density.
             const TGdiObject pen(
-                CreatePen(PS_INSIDEFRAME, Scale(1, GetDpiForWindow(window)), RGB(0, 0, 0)));
+                CreatePen(PS_INSIDEFRAME, Scale(1, WindowDpi(window)), RGB(0, 0, 0)));
             const TGdiObject brush(CreateSolidBrush(ToColorRef(shape ? shape->color() : clWhite)));
             const HGDIOBJ oldPen = SelectObject(dc, pen.get());
             const HGDIOBJ oldBrush = SelectObject(dc, brush.get());
@@ -325,10 +326,10 @@ TForm::TForm(std::string_view layoutText) : resources_(std::make_unique<TResourc
     if (!handle_)
         throw std::runtime_error("cannot create the window");
     CreateControls();
-    ApplyDpi(GetDpiForWindow(handle_));
+    ApplyDpi(WindowDpi(handle_));
     PlaceOnScreen();
-    if (GetDpiForWindow(handle_) != dpi_) {
-        ApplyDpi(GetDpiForWindow(handle_));
+    if (WindowDpi(handle_) != dpi_) {
+        ApplyDpi(WindowDpi(handle_));
         PlaceOnScreen();
     }
     // The access key is always drawn underlined, not only once Alt is pressed.
