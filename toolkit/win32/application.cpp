@@ -126,11 +126,14 @@ void TApplication::Own(std::unique_ptr<TForm> form) {
 }
 
 int TApplication::Run() {
-    ShowWindow(handle_, SW_SHOWNOACTIVATE);
+    // The form first: it is what the user waits for; the application's own
+    // window, which only holds the taskbar entry, follows without taking the
+    // activation.
     if (TForm *form = MainForm()) {
         ShowWindow(form->Handle(), SW_SHOWNORMAL);
         SetForegroundWindow(form->Handle());
     }
+    ShowWindow(handle_, SW_SHOWNOACTIVATE);
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         // Tab, Enter, Space on buttons and access keys, as in a dialog.
