@@ -11,37 +11,9 @@ mkdir -p "$artifacts"
 [[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ]] || fail "no session bus was started"
 
 wine_test "$root" 96
-mkdir -p "$XDG_CONFIG_HOME/fcitx5"
-cat >"$XDG_CONFIG_HOME/fcitx5/profile" <<'PROFILE'
-[Groups/0]
-Name=Default
-Default Layout=us
-DefaultIM=anthy
-
-[Groups/0/Items/0]
-Name=keyboard-us
-Layout=
-
-[Groups/0/Items/1]
-Name=anthy
-Layout=
-
-[GroupOrder]
-0=Default
-PROFILE
-# On the spot: Wine is told of the composition, as Windows is by its input
-# method, rather than fcitx5 drawing it in a window of its own.
-mkdir -p "$XDG_CONFIG_HOME/fcitx5/conf"
-echo 'UseOnTheSpot=True' >"$XDG_CONFIG_HOME/fcitx5/conf/xim.conf"
 im_log="$artifacts/wine-input-method.log"
-fcitx5 --disable=wayland,notificationitem >"$im_log" 2>&1 &
-IM_PID=$!
+start_fcitx5 "$im_log"
 trap 'stop_wine; kill ${APP_PID:-} $IM_PID ${WM_PID:-} ${XVFB_PID:-} 2>/dev/null || true; rm -f "${WM_LOG:-}"' EXIT
-owned() {
-    dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus / \
-        org.freedesktop.DBus.NameHasOwner string:org.fcitx.Fcitx5 2>/dev/null | grep -q true
-}
-wait_for owned "fcitx5 on the session bus (log: $im_log)"
 wait_for 'xprop -root XIM_SERVERS 2>/dev/null | grep -q "@server=fcitx"' "fcitx5's XIM server"
 export XMODIFIERS=@im=fcitx
 
