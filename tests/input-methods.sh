@@ -47,33 +47,7 @@ im_log="$artifacts/input-method-$framework.log"
 
 case "$framework" in
 fcitx5)
-    mkdir -p "$XDG_CONFIG_HOME/fcitx5"
-    cat >"$XDG_CONFIG_HOME/fcitx5/profile" <<'EOF'
-[Groups/0]
-Name=Default
-Default Layout=us
-DefaultIM=anthy
-
-[Groups/0/Items/0]
-Name=keyboard-us
-Layout=
-
-[Groups/0/Items/1]
-Name=anthy
-Layout=
-
-[GroupOrder]
-0=Default
-EOF
-    fcitx5 --disable=wayland,notificationitem >"$im_log" 2>&1 &
-    IM_PID=$!
-    # Asked before it owns its name, fcitx5-remote would have the bus start
-    # another fcitx5, with the caller's own configuration.
-    owned() {
-        dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus / \
-            org.freedesktop.DBus.NameHasOwner string:org.fcitx.Fcitx5 2>/dev/null | grep -q true
-    }
-    wait_for owned "fcitx5 on the session bus (log: $im_log)"
+    start_fcitx5 "$im_log"
     im_on() { fcitx5-remote -o; wait_for '[[ "$(fcitx5-remote)" == 2 ]]' "fcitx5 to turn on"; }
     im_off() { fcitx5-remote -c; }
     export QT_IM_MODULE=fcitx XMODIFIERS=@im=fcitx

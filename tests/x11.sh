@@ -26,6 +26,30 @@ in_private_session_bus() {
     exit $status
 }
 
+# Starts fcitx5 with anthy, in the configuration folder $XDG_CONFIG_HOME and
+# on the session bus, logging to $1: sets IM_PID. Turned on, it types
+# hiragana; fcitx5-remote -o and -c turn it on and off.
+start_fcitx5() {
+    local log=$1
+    mkdir -p "$XDG_CONFIG_HOME/fcitx5/conf"
+    printf '%s\n' '[Groups/0]' 'Name=Default' 'Default Layout=us' 'DefaultIM=anthy' '' \
+        '[Groups/0/Items/0]' 'Name=keyboard-us' 'Layout=' '' \
+        '[Groups/0/Items/1]' 'Name=anthy' 'Layout=' '' \
+        '[GroupOrder]' '0=Default' >"$XDG_CONFIG_HOME/fcitx5/profile"
+    # An X program is told of the composition, as a Qt one is, rather than
+    # fcitx5 drawing it in a window of its own.
+    echo 'UseOnTheSpot=True' >"$XDG_CONFIG_HOME/fcitx5/conf/xim.conf"
+    fcitx5 --disable=wayland,notificationitem >"$log" 2>&1 &
+    IM_PID=$!
+    # Asked before it owns its name, fcitx5-remote would have the bus start
+    # another fcitx5, with the caller's own configuration.
+    fcitx5_owns_its_name() {
+        dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus / \
+            org.freedesktop.DBus.NameHasOwner string:org.fcitx.Fcitx5 2>/dev/null | grep -q true
+    }
+    wait_for fcitx5_owns_its_name "fcitx5 on the session bus (log: $log)"
+}
+
 # Starts Xvfb on a free display and openbox on it; both end with the script.
 start_x11() {
     local fifo

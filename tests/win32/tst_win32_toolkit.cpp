@@ -425,6 +425,16 @@ TEST_CASE("an input method's result: one notice per character, the focus moves a
         CHECK(form.Edit1->Text() == "ABCDE愛う");
         CHECK(GetFocus() == form.btnB->Handle());
     }
+    SUBCASE("a composition that reaches a button after the focus left goes into the field") {
+        typed("ABCDE");
+        SetFocus(form.btnB->Handle());
+        Pump();
+        std::wstring late = L"う";
+        ImmSetCompositionStringW(context, SCS_SETSTR, late.data(), sizeof(wchar_t), nullptr, 0);
+        Pump();
+        CHECK(form.Edit1->Text() == "ABCDEう");
+        CHECK(GetFocus() == form.btnB->Handle());
+    }
     ImmReleaseContext(edit, context);
 }
 

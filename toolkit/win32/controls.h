@@ -92,6 +92,8 @@ private:
     // asked for meanwhile.
     static inline int applyingInputMethod_ = 0;
     static inline TWindowHandle focusAfterInputMethod_ = nullptr;
+    // The field that last had the focus, where late input belongs.
+    static inline TEdit *lastFocused_ = nullptr;
 };
 
 // A rectangle with a one-pixel black pen, filled with its color; any value is

@@ -20,7 +20,7 @@ namespace {
 constexpr wchar_t kFormClass[] = L"TavrelloForm";
 constexpr wchar_t kShapeClass[] = L"TavrelloShape";
 constexpr int kFirstControlId = 100; // clear of IDOK and IDCANCEL, which the dialog keys send
-constexpr UINT_PTR kEditSubclass = 1;
+constexpr UINT_PTR kEditSubclass = 1, kButtonSubclass = 2;
 // Posted to a form: move the focus to the child in lParam.
 constexpr UINT kMoveFocus = WM_APP + 1;
 
@@ -71,7 +71,7 @@ std::wstring CompositionText(const TInputMethodApi &imm, HWND window, DWORD part
 // Commits what the input method is composing in `window`, if anything.
 void CompleteComposition(HWND window) {
     const TInputMethodApi *imm = InputMethodApi();
-    if (!imm || !window || CompositionText(*imm, window, GCS_COMPSTR).empty())
+    if (!imm || !window)
         return;
     if (const HIMC context = imm->getContext(window)) {
         imm->notify(context, NI_COMPOSITIONSTR, CPS_COMPLETE, 0);
@@ -409,8 +409,54 @@ struct TFormWindow {
                 }
             }
             break;
+        case WM_SETFOCUS:
+            TEdit::lastFocused_ = edit;
+            break;
         case WM_NCDESTROY:
+            if (TEdit::lastFocused_ == edit)
+                TEdit::lastFocused_ = nullptr;
             RemoveWindowSubclass(window, Edit, kEditSubclass);
+            break;
+        default:
+            break;
+        }
+        return DefSubclassProc(window, message, wParam, lParam);
+    }
+
+    // A button takes no text: what an input method sends it was typed in the
+    // field before the focus left, and still arrives. It goes into the field,
+    // and a composition that opens here is committed there at once.
+    static LRESULT CALLBACK Button(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                   UINT_PTR, DWORD_PTR) noexcept {
+        TEdit *field = TEdit::lastFocused_;
+        const TInputMethodApi *imm = InputMethodApi();
+        switch (message) {
+        case WM_IME_STARTCOMPOSITION:
+        case WM_IME_ENDCOMPOSITION:
+            if (field)
+                return 0;
+            break;
+        case WM_IME_COMPOSITION:
+            if (!field || !imm)
+                break;
+            if (lParam & GCS_RESULTSTR) {
+                const TInputMethodScope scope(field->Handle());
+                for (wchar_t unit : CompositionText(*imm, window, GCS_RESULTSTR))
+                    SendMessageW(field->Handle(), WM_CHAR, unit, 1);
+            } else if (!CompositionText(*imm, window, GCS_COMPSTR).empty()) {
+                CompleteComposition(window);
+            }
+            return 0;
+        case WM_IME_CHAR:
+            if (!field)
+                break;
+            {
+                const TInputMethodScope scope(field->Handle());
+                SendMessageW(field->Handle(), WM_CHAR, wParam, lParam);
+            }
+            return 0;
+        case WM_NCDESTROY:
+            RemoveWindowSubclass(window, Button, kButtonSubclass);
             break;
         default:
             break;
@@ -566,6 +612,8 @@ void TForm::CreateControls() {
         if (auto *edit = dynamic_cast<TEdit *>(control)) {
             SendMessageW(edit->handle_, EM_SETLIMITTEXT, 0, 0); // no limit
             edit->Subclass();
+        } else if (dynamic_cast<TButton *>(control)) {
+            SetWindowSubclass(control->handle_, TFormWindow::Button, kButtonSubclass, 0);
         }
     }
     // Tab moves through the controls in their window order: the layout's tab order.
