@@ -108,7 +108,9 @@ void TApplication::SetIcon(const std::string &name) {
                           GetSystemMetrics(SM_CYICON), 0);
     smallIcon_ = LoadImageW(instance, resource.c_str(), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
                             GetSystemMetrics(SM_CYSMICON), 0);
-    ApplyIcon(handle_);
+    // The taskbar window takes its icons when it is shown, after the form.
+    if (IsWindowVisible(handle_))
+        ApplyIcon(handle_);
     for (const auto &form : forms_)
         ApplyIcon(form->Handle());
 }
@@ -133,6 +135,7 @@ int TApplication::Run() {
         ShowWindow(form->Handle(), SW_SHOWNORMAL);
         SetForegroundWindow(form->Handle());
     }
+    ApplyIcon(handle_);
     ShowWindow(handle_, SW_SHOWNOACTIVATE);
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
