@@ -10,6 +10,7 @@
 
 class QWidget;
 
+// A text of the layout, which is UTF-8.
 QString LayoutText(std::string_view utf8);
 
 // The layout's font; what it does not give is inherited from the parent.
