@@ -19,7 +19,7 @@ import os
 import re
 import sys
 import tempfile
-import xml.parsers.expat
+from xml.parsers import expat
 
 
 class LayoutError(Exception):
@@ -39,7 +39,7 @@ class Node:
 
 def read_tree(data):
     """The element tree of `data`, with the line each element starts on."""
-    parser = xml.parsers.expat.ParserCreate()
+    parser = expat.ParserCreate()
     parser.buffer_text = True
     open_elements, roots = [], []
 
@@ -70,13 +70,12 @@ def read_tree(data):
     parser.ProcessingInstructionHandler = instruction
     try:
         parser.Parse(data, True)
-    except xml.parsers.expat.ExpatError as error:
-        if error.code == xml.parsers.expat.errors.codes[xml.parsers.expat.errors.XML_ERROR_NO_ELEMENTS] \
-                and open_elements:
+    except expat.ExpatError as error:
+        cut_short = error.code == expat.errors.codes[expat.errors.XML_ERROR_NO_ELEMENTS]
+        if cut_short and open_elements:
             element = open_elements[-1]
             raise LayoutError(element.line, f"element <{element.name}> is not closed") from None
-        raise LayoutError(error.lineno,
-                          "malformed XML: " + xml.parsers.expat.ErrorString(error.code)) from None
+        raise LayoutError(error.lineno, "malformed XML: " + expat.ErrorString(error.code)) from None
     return roots[0]
 
 
@@ -185,7 +184,8 @@ COMMON = {"geometry": ("rect", "geometry"), "font": ("font", "font"),
           "accessibleDescription": ("text", "accessibleDescription")}
 CONTROLS = {
     "TButton": ("Button", {**COMMON, "text": ("text", "text"), "OnClick": ("handler", "onClick")}),
-    "TEdit": ("Edit", {**COMMON, "text": ("text", "text"), "OnKeyPress": ("handler", "onKeyPress")}),
+    "TEdit": ("Edit", {**COMMON, "text": ("text", "text"),
+                       "OnKeyPress": ("handler", "onKeyPress")}),
     "TLabel": ("Label", {**COMMON, "text": ("text", "text"), "fontColor": ("color", "fontColor"),
                          "autoSize": ("bool", "autoSize")}),
     "TShape": ("Shape", {**COMMON, "color": ("color", "color")}),
@@ -232,9 +232,9 @@ class Control:
             raise LayoutError(node.line, f"{self.class_name} {self.name} has no property '{name}'")
         wanted, field = schema[name]
         if WRITTEN_AS[wanted] != kind:
+            element = "string" if WRITTEN_AS[wanted] == "text" else WRITTEN_AS[wanted]
             raise LayoutError(value_node.line, f"property '{name}' of {self.name} takes a "
-                              f"<{'string' if WRITTEN_AS[wanted] == 'text' else WRITTEN_AS[wanted]}>"
-                              f", not a <{value_node.name}>")
+                              f"<{element}>, not a <{value_node.name}>")
         if wanted == "color" and not -2**31 <= value < 2**31:
             raise LayoutError(value_node.line, f"'{value}' is out of range")
         if wanted == "handler":
