@@ -20,43 +20,43 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstring>
 #include <stdexcept>
+#include <string_view>
 
 namespace {
 
-// The layout of the smallest form whose controls name handlers: one button,
-// one field, each event bound to the name given (none when empty).
-std::string FixtureLayout(const char *clickName, const char *keyName) {
-    const auto event = [](const char *property, const char *name) {
-        return *name ? std::string("<property name=\"") + property +
-                           "\" stdset=\"0\"><cstring>" + name + "</cstring></property>"
-                     : std::string();
-    };
-    return std::string(R"(<?xml version="1.0" encoding="UTF-8"?>
-<ui version="4.0">
- <class>Fixture</class>
- <widget class="TForm" name="Fixture">
-  <property name="geometry"><rect><x>0</x><y>0</y><width>200</width><height>100</height></rect></property>
-  <widget class="TButton" name="button">
-   <property name="geometry"><rect><x>8</x><y>8</y><width>75</width><height>25</height></rect></property>
-   <property name="text"><string>押す</string></property>
-   )") + event("OnClick", clickName) + R"(
-  </widget>
-  <widget class="TEdit" name="edit">
-   <property name="geometry"><rect><x>8</x><y>40</y><width>65</width><height>20</height></rect></property>
-   )" + event("OnKeyPress", keyName) + R"(
-  </widget>
- </widget>
- <tabstops><tabstop>edit</tabstop><tabstop>button</tabstop></tabstops>
-</ui>
-)";
-}
+// The smallest form whose controls name handlers: one button, one field, each
+// event bound to the name given (none when empty), tab order unlike creation.
+struct FixtureLayout {
+    FixtureLayout(const char *clickName, const char *keyName)
+        : controls{{
+              {.kind = TControlClass::Button,
+               .name = "button",
+               .geometry = TLayoutRect{8, 8, 75, 25},
+               .text = "押す",
+               .onClick = clickName},
+              {.kind = TControlClass::Edit,
+               .name = "edit",
+               .geometry = TLayoutRect{8, 40, 65, 20},
+               .onKeyPress = keyName},
+          }},
+          layout{.name = "Fixture",
+                 .geometry = TLayoutRect{0, 0, 200, 100},
+                 .controls = controls,
+                 .tabOrder = tabOrder} {}
 
-class FixtureForm : public TForm {
+    static constexpr std::string_view tabOrder[] = {"edit", "button"};
+    std::array<TLayoutControl, 2> controls;
+    TLayout layout;
+};
+
+// The layout's data first, so that it outlives the window built from it.
+class FixtureForm : private FixtureLayout, public TForm {
 public:
     FixtureForm(const char *clickName, const char *keyName)
-        : TForm(FixtureLayout(clickName, keyName)) {}
+        : FixtureLayout(clickName, keyName), TForm(FixtureLayout::layout) {}
     void Bind() {
         BindControls({{"button", &button}, {"edit", &edit}});
         BindEvents<FixtureForm>({
@@ -125,8 +125,6 @@ private slots:
     void layoutBuildsControlsAndFocusesTheFirstTabStop();
     void controlBindingRejectsMismatches_data();
     void controlBindingRejectsMismatches();
-    void layoutRejectsWhatTheToolkitCannotBuild_data();
-    void layoutRejectsWhatTheToolkitCannotBuild();
     void handlerFailureReachesTheErrorBoxOnce();
     void keyPressSeesEveryCharacterFirst();
     void drawableMessage_data();
@@ -266,29 +264,6 @@ void TestToolkit::controlBindingRejectsMismatches() {
             std::logic_error,
             form.BindFields({{"button", &button}, {"edit", &edit}, {"edit", &edit}}));
     }
-}
-
-void TestToolkit::layoutRejectsWhatTheToolkitCannotBuild_data() {
-    QTest::addColumn<QString>("from");
-    QTest::addColumn<QString>("to");
-    QTest::newRow("unknown control class")
-        << R"(class="TEdit" name="edit")" << R"(class="TMemo" name="edit")";
-    QTest::newRow("unknown property") << "name=\"text\"" << "name=\"caption\"";
-    QTest::newRow("property of the wrong type")
-        << "<string>押す</string>" << "<number>1</number>";
-    QTest::newRow("event on a control that has none")
-        << R"(name="OnKeyPress")" << R"(name="OnClick")";
-    QTest::newRow("window of another class")
-        << R"(class="TForm" name="Fixture")" << R"(class="QWidget" name="Fixture")";
-}
-
-void TestToolkit::layoutRejectsWhatTheToolkitCannotBuild() {
-    QFETCH(QString, from);
-    QFETCH(QString, to);
-    QString layout = QString::fromStdString(FixtureLayout("buttonClick", "editKeyPress"));
-    QVERIFY(layout.contains(from));
-    layout.replace(from, to);
-    QVERIFY_THROWS_EXCEPTION(ELayoutError, TForm form(layout.toStdString()));
 }
 
 void TestToolkit::handlerFailureReachesTheErrorBoxOnce() {

@@ -55,6 +55,12 @@ void BindFields(std::initializer_list<TControlField> fields, std::vector<Control
                                " of the layout is bound to no field");
 }
 
+// Written with a form's layout data: has the compiler check that the form class
+// has a field of its class for each control and a method of its event's kind for
+// each handler that the layout names. A form class makes it a friend, so that
+// its handlers can stay private.
+template <class Form> struct TLayoutCheck;
+
 // A handler method, called for the events the layout binds to its name.
 template <class Form> struct THandler {
     const char *name;

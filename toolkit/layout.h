@@ -1,15 +1,16 @@
-// A window's layout as Qt Designer writes it (a .ui file), read into plain data
-// that each platform's toolkit turns into its own controls. Only what our
-// layouts use is understood; anything else is an error, never silently dropped.
+// A window's layout as plain constant data, from which each platform's toolkit
+// builds its window. The build writes it from the window's Designer .ui file
+// (cmake/compile_layout.py), refusing there whatever these types cannot say, so
+// nothing is read or checked when the program starts.
 #pragma once
 
-#include <cstdint>
-#include <stdexcept>
-#include <string>
+#include "colorcode.h"
+
+#include <optional>
+#include <span>
 #include <string_view>
-#include <utility>
-#include <variant>
-#include <vector>
+
+enum class TControlClass { Button, Edit, Label, Shape, ColorDialog };
 
 struct TLayoutRect {
     int x = 0, y = 0, width = 0, height = 0;
@@ -17,40 +18,37 @@ struct TLayoutRect {
 };
 
 struct TLayoutFont {
-    std::string family; // UTF-8
-    int pointSize = 0;  // 0: not given
+    std::string_view family; // UTF-8; empty: the window's
+    int pointSize = 0;       // 0: the window's
     bool bold = false;
     bool operator==(const TLayoutFont &) const = default;
 };
 
-// <string> and <cstring> are both text (UTF-8); <number> an integer; <bool>.
-using TLayoutValue = std::variant<std::string, std::int64_t, bool, TLayoutRect, TLayoutFont>;
-
-struct TLayoutProperty {
-    std::string name;
-    TLayoutValue value;
-};
-
+// One control. A value the layout does not give is left empty, and the
+// control keeps its own default; texts are UTF-8.
 struct TLayoutControl {
-    std::string className; // "TButton"
-    std::string name;      // "btnClose"
-    std::vector<TLayoutProperty> properties; // in file order
-    std::vector<TLayoutControl> children;    // in file order: the order of creation
-
-    // The property called `name`, or nullptr.
-    const TLayoutValue *Find(std::string_view name) const;
+    TControlClass kind = TControlClass::Button;
+    std::string_view name;               // its field's, "btnClose"
+    std::optional<TLayoutRect> geometry; // in client pixels at 96 dpi
+    std::optional<TLayoutFont> font;     // none: the window's
+    std::string_view text;               // buttons, labels and fields
+    std::string_view accessibleName, accessibleDescription;
+    std::optional<TColor> color;     // the swatch's
+    std::optional<TColor> fontColor; // a label's
+    std::optional<bool> autoSize;    // a label's: sized to its text
+    std::string_view onClick;        // a button's handler, by name
+    std::string_view onKeyPress;     // a field's handler, by name
 };
 
+// The window. The data it points to is constant and outlives every window
+// built from it.
 struct TLayout {
-    TLayoutControl form;              // the window itself
-    std::vector<std::string> tabOrder; // control names, first to last
+    std::string_view name;               // the form class, "TfrmMain"
+    std::optional<TLayoutRect> geometry; // its size is the window's outer size
+    std::string_view windowTitle;
+    std::optional<TLayoutFont> font; // with a point size
+    std::optional<TColor> color;
+    std::string_view position;                  // "poScreenCenter", or "poDesigned"
+    std::span<const TLayoutControl> controls;   // in their order of creation
+    std::span<const std::string_view> tabOrder; // buttons and fields, first to last
 };
-
-class ELayoutError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// Reads the text of a .ui file. Throws ELayoutError, naming the line, on
-// malformed XML or on any element or property type it does not understand.
-TLayout ReadLayout(std::string_view ui);

@@ -1,11 +1,10 @@
 #include "Main.h"
 
 #include "colorcode.h"
+#include "layout.h"
 
-#include <string_view>
-
-// Main.ui, compiled in.
-extern const std::string_view MainLayout;
+// Main.ui, compiled by the build.
+extern const TLayout MainLayout;
 
 TfrmMain *frmMain = nullptr;
 

@@ -1,10 +1,11 @@
 // The main window.
 //
-// The toolkit builds the window from Main.ui and fills the fields below with
-// its controls by their layout names; it calls the handlers by the names the
-// layout gives. Each handler converts with colorcode/ and writes the result into
-// a control. A failed conversion is not caught here: it leaves the handler and
-// the toolkit shows it to the user.
+// The build compiles Main.ui into the data the toolkit builds the window from,
+// and checks it against the fields and handlers below. The toolkit fills the
+// fields with its controls by their layout names and calls the handlers by the
+// names the layout gives. Each handler converts with colorcode/ and writes the
+// result into a control. A failed conversion is not caught here: it leaves the
+// handler and the toolkit shows it to the user.
 #pragma once
 
 #include "colordialog.h"
@@ -26,6 +27,8 @@ public:
     TColorDialog *ColorDialog1 = nullptr;
 
 private:
+    friend struct TLayoutCheck<TfrmMain>;
+
     void btnCloseClick(TObject *Sender);
     void btnSelCClick(TObject *Sender);
     void btnCH_DClick(TObject *Sender);

@@ -9,6 +9,7 @@
 #include "controls.h"
 #include "errorbox.h"
 #include "form.h"
+#include "layout.h"
 #include "library.h"
 #include "text.h"
 
@@ -17,6 +18,7 @@
 #include <imm.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -124,52 +126,53 @@ TEST_CASE("the color dialog's place: centred, a third of the free height above")
 
 namespace {
 
+constexpr TLayoutFont kArrowFont{"ＭＳ Ｐゴシック", 12, true};
+
+constexpr TLayoutControl kControls[] = {
+    {.kind = TControlClass::Shape,
+     .name = "Shape1",
+     .geometry = TLayoutRect{72, 24, 65, 65},
+     .color = 16777215},
+    {.kind = TControlClass::Label,
+     .name = "Label1",
+     .geometry = TLayoutRect{16, 184, 113, 12},
+     .text = "頭に # を付けて下さい",
+     .fontColor = 8388608},
+    {.kind = TControlClass::Edit,
+     .name = "Edit1",
+     .geometry = TLayoutRect{72, 136, 65, 20},
+     .onKeyPress = "Edit1KeyPress"},
+    {.kind = TControlClass::Button,
+     .name = "btnA",
+     .geometry = TLayoutRect{200, 168, 75, 25},
+     .text = "&Q 閉じる",
+     .onClick = "btnAClick"},
+    {.kind = TControlClass::Button,
+     .name = "btnB",
+     .geometry = TLayoutRect{112, 96, 17, 25},
+     .font = kArrowFont,
+     .text = "↑",
+     .onClick = "btnBClick"},
+    {.kind = TControlClass::ColorDialog, .name = "ColorDialog1"},
+};
+
 // Tab order differs from creation order, so that it cannot come from the latter.
-constexpr std::string_view kLayout = R"(<?xml version="1.0" encoding="UTF-8"?>
-<ui version="4.0">
- <widget class="TForm" name="TfrmTest">
-  <property name="geometry"><rect><x>192</x><y>110</y><width>317</width><height>241</height></rect></property>
-  <property name="windowTitle"><string>Tavrello</string></property>
-  <property name="font"><font><family>ＭＳ Ｐゴシック</family><pointsize>9</pointsize></font></property>
-  <property name="color"><number>-16777201</number></property>
-  <property name="position"><string>poScreenCenter</string></property>
-  <widget class="TShape" name="Shape1">
-   <property name="geometry"><rect><x>72</x><y>24</y><width>65</width><height>65</height></rect></property>
-   <property name="color"><number>16777215</number></property>
-  </widget>
-  <widget class="TLabel" name="Label1">
-   <property name="geometry"><rect><x>16</x><y>184</y><width>113</width><height>12</height></rect></property>
-   <property name="text"><string>頭に # を付けて下さい</string></property>
-   <property name="fontColor"><number>8388608</number></property>
-  </widget>
-  <widget class="TEdit" name="Edit1">
-   <property name="geometry"><rect><x>72</x><y>136</y><width>65</width><height>20</height></rect></property>
-   <property name="OnKeyPress" stdset="0"><cstring>Edit1KeyPress</cstring></property>
-  </widget>
-  <widget class="TButton" name="btnA">
-   <property name="geometry"><rect><x>200</x><y>168</y><width>75</width><height>25</height></rect></property>
-   <property name="text"><string>&amp;Q 閉じる</string></property>
-   <property name="OnClick" stdset="0"><cstring>btnAClick</cstring></property>
-  </widget>
-  <widget class="TButton" name="btnB">
-   <property name="geometry"><rect><x>112</x><y>96</y><width>17</width><height>25</height></rect></property>
-   <property name="font"><font><family>ＭＳ Ｐゴシック</family><pointsize>12</pointsize><bold>true</bold></font></property>
-   <property name="text"><string>↑</string></property>
-   <property name="OnClick" stdset="0"><cstring>btnBClick</cstring></property>
-  </widget>
-  <widget class="TColorDialog" name="ColorDialog1"/>
- </widget>
- <tabstops>
-  <tabstop>Edit1</tabstop>
-  <tabstop>btnB</tabstop>
-  <tabstop>btnA</tabstop>
- </tabstops>
-</ui>
-)";
+constexpr std::string_view kTabOrder[] = {"Edit1", "btnB", "btnA"};
+
+constexpr TLayout kLayout{
+    .name = "TfrmTest",
+    .geometry = TLayoutRect{192, 110, 317, 241},
+    .windowTitle = "Tavrello",
+    .font = TLayoutFont{"ＭＳ Ｐゴシック", 9, false},
+    .color = -16777201,
+    .position = "poScreenCenter",
+    .controls = kControls,
+    .tabOrder = kTabOrder,
+};
 
 class TTestForm : public TForm {
 public:
-    explicit TTestForm(std::string_view layout = kLayout) : TForm(layout) {
+    explicit TTestForm(const TLayout &layout = kLayout) : TForm(layout) {
         BindControls({{"Shape1", &Shape1},
                       {"Label1", &Label1},
                       {"Edit1", &Edit1},
@@ -577,7 +580,7 @@ namespace {
 
 class TBindingForm : public TForm {
 public:
-    TBindingForm(std::string_view layout, std::initializer_list<TControlField> fields)
+    TBindingForm(const TLayout &layout, std::initializer_list<TControlField> fields)
         : TForm(layout) {
         BindControls(fields);
     }
@@ -588,15 +591,16 @@ public:
     void Key(TObject *, TKey &) {}
 };
 
-constexpr std::string_view kSmallLayout = R"(<ui version="4.0">
- <widget class="TForm" name="TfrmSmall">
-  <property name="font"><font><family>Tahoma</family><pointsize>8</pointsize></font></property>
-  <widget class="TButton" name="btnGo">
-   <property name="OnClick" stdset="0"><cstring>GoClick</cstring></property>
-  </widget>
-  <widget class="TEdit" name="Edit1"/>
- </widget>
-</ui>)";
+constexpr TLayoutControl kSmallControls[] = {
+    {.kind = TControlClass::Button, .name = "btnGo", .onClick = "GoClick"},
+    {.kind = TControlClass::Edit, .name = "Edit1"},
+};
+
+constexpr TLayout kSmallLayout{
+    .name = "TfrmSmall",
+    .font = TLayoutFont{"Tahoma", 8, false},
+    .controls = kSmallControls,
+};
 
 } // namespace
 
@@ -631,43 +635,6 @@ TEST_CASE("binding fields and handlers by name fails loudly") {
         CHECK_THROWS_WITH_AS(
             form.Handlers({{"GoClick", &TBindingForm::Click}, {"Spare", &TBindingForm::Click}}),
             doctest::Contains("Spare"), std::logic_error);
-    }
-}
-
-TEST_CASE("a layout this toolkit cannot build is an error, never dropped") {
-    struct Row {
-        std::string name;
-        std::string layout;
-        const char *names;
-    };
-    const auto with = [](const std::string &inner, const std::string &tail = "") {
-        return "<ui version=\"4.0\"><widget class=\"TForm\" name=\"F\">" + inner + "</widget>" +
-               tail + "</ui>";
-    };
-    const Row rows[] = {
-        {"unknown class", with("<widget class=\"TMemo\" name=\"Memo1\"/>"), "TMemo"},
-        {"property of another control",
-         with("<widget class=\"TShape\" name=\"S\"><property "
-              "name=\"text\"><string>x</string></property></widget>"),
-         "text"},
-        {"property of the wrong type",
-         with("<widget class=\"TShape\" name=\"S\"><property "
-              "name=\"color\"><string>red</string></property></widget>"),
-         "color"},
-        {"event on a label",
-         with("<widget class=\"TLabel\" name=\"L\"><property "
-              "name=\"OnClick\"><cstring>X</cstring></property></widget>"),
-         "OnClick"},
-        {"tab stop that takes no focus",
-         with("<widget class=\"TLabel\" name=\"L\"/>", "<tabstops><tabstop>L</tabstop></tabstops>"),
-         "L"},
-        {"window of another class",
-         "<ui version=\"4.0\"><widget class=\"TButton\" name=\"B\"/></ui>", "TButton"},
-    };
-    for (const Row &row : rows) {
-        CAPTURE(row.name);
-        CHECK_THROWS_WITH_AS(TBindingForm(row.layout, {}), doctest::Contains(row.names),
-                             ELayoutError);
     }
 }
 

@@ -3,12 +3,18 @@
 
 #include "layout.h"
 
+#include <QFont>
+#include <QString>
+
+#include <string_view>
+
 class QWidget;
 
-// A new control of the layout's class under `parent`, its properties applied.
-// Throws ELayoutError for a class or property this toolkit does not have.
-QWidget *CreateControl(const TLayoutControl &control, QWidget *parent);
+// A text of the layout, which is UTF-8.
+QString LayoutText(std::string_view utf8);
 
-// Applies every property of `control` to `widget`, which is the window itself
-// when `isWindow`: there the geometry gives only the size.
-void ApplyProperties(QWidget &widget, const TLayoutControl &control, bool isWindow);
+// The layout's font; what it does not give is inherited from the parent.
+QFont ToQFont(const TLayoutFont &font);
+
+// A new control of the layout's class under `parent`, with the layout's values.
+QWidget *CreateControl(const TLayoutControl &control, QWidget *parent);

@@ -12,18 +12,22 @@
 #include <algorithm>
 #include <stdexcept>
 
-TForm::TForm(std::string_view layoutText, QWidget *parent) : QWidget(parent) {
+TForm::TForm(const TLayout &layout, QWidget *parent) : QWidget(parent) {
     setAutoFillBackground(true);
-    setColor(color_);
-    const TLayout layout = ReadLayout(layoutText);
-    if (layout.form.className != "TForm")
-        throw ELayoutError("the layout's window is a " + layout.form.className + ", not a TForm");
-    ApplyProperties(*this, layout.form, true);
-    for (const TLayoutControl &control : layout.form.children)
+    setObjectName(LayoutText(layout.name));
+    // The window is placed by its position rule, not by where it was drawn.
+    if (layout.geometry)
+        resize(layout.geometry->width, layout.geometry->height);
+    setWindowTitle(LayoutText(layout.windowTitle));
+    if (layout.font)
+        setFont(ToQFont(*layout.font));
+    setColor(layout.color.value_or(color_));
+    setPosition(LayoutText(layout.position));
+    for (const TLayoutControl &control : layout.controls)
         controls_.push_back(CreateControl(control, this));
     QWidget *previous = nullptr;
-    for (const std::string &name : layout.tabOrder) {
-        QWidget *next = findChild<QWidget *>(QString::fromStdString(name));
+    for (std::string_view name : layout.tabOrder) {
+        QWidget *next = findChild<QWidget *>(LayoutText(name));
         if (previous)
             QWidget::setTabOrder(previous, next);
         previous = next;
@@ -31,7 +35,7 @@ TForm::TForm(std::string_view layoutText, QWidget *parent) : QWidget(parent) {
     // The first tab stop has the focus as the window opens, wherever the
     // layout created it.
     if (!layout.tabOrder.empty())
-        findChild<QWidget *>(QString::fromStdString(layout.tabOrder.front()))->setFocus();
+        findChild<QWidget *>(LayoutText(layout.tabOrder.front()))->setFocus();
 }
 
 void TForm::BindControls(std::initializer_list<TControlField> fields) {

@@ -5,6 +5,7 @@
 #include "binding.h"
 #include "colors.h"
 #include "events.h"
+#include "layout.h"
 
 #include <QWidget>
 
@@ -23,9 +24,8 @@ class TForm : public QWidget {
     // window manager puts it.
     Q_PROPERTY(QString position READ position WRITE setPosition)
 public:
-    // Builds the window and its controls from the text of a Designer .ui file.
-    // Throws ELayoutError when the layout has what this toolkit cannot build.
-    explicit TForm(std::string_view layout, QWidget *parent = nullptr);
+    // Builds the window and its controls from the layout's data.
+    explicit TForm(const TLayout &layout, QWidget *parent = nullptr);
 
     void Close();
 

@@ -11,7 +11,6 @@
 #include <imm.h>
 
 #include <algorithm>
-#include <limits>
 #include <stdexcept>
 #include <type_traits>
 
@@ -99,23 +98,6 @@ private:
     HGDIOBJ object_ = nullptr;
 };
 
-[[noreturn]] void Fail(const TLayoutControl &control, const std::string &what) {
-    throw ELayoutError(control.className + " " + control.name + ": " + what);
-}
-
-template <class T> const T &As(const TLayoutControl &control, const TLayoutProperty &property) {
-    if (const T *value = std::get_if<T>(&property.value))
-        return *value;
-    Fail(control, "property " + property.name + " cannot take this value");
-}
-
-TColor AsColor(const TLayoutControl &control, const TLayoutProperty &property) {
-    const std::int64_t value = As<std::int64_t>(control, property);
-    if (value < std::numeric_limits<TColor>::min() || value > std::numeric_limits<TColor>::max())
-        Fail(control, "property " + property.name + " is out of range");
-    return static_cast<TColor>(value);
-}
-
 int Scale(int pixels, unsigned dpi) {
     return MulDiv(pixels, static_cast<int>(dpi), 96);
 }
@@ -135,22 +117,6 @@ HFONT MakeFont(const TLayoutFont &font, const TLayoutFont &base, unsigned dpi) {
     const std::wstring family = Widen(font.family.empty() ? base.family : font.family);
     family.copy(face.lfFaceName, LF_FACESIZE - 1);
     return CreateFontIndirectW(&face);
-}
-
-void ReadCommon(const TLayoutControl &control, const TLayoutProperty &property, TLayoutRect &bounds,
-                std::optional<TLayoutFont> &font, std::wstring &name, std::wstring &description,
-                bool &known) {
-    known = true;
-    if (property.name == "geometry")
-        bounds = As<TLayoutRect>(control, property);
-    else if (property.name == "font")
-        font = As<TLayoutFont>(control, property);
-    else if (property.name == "accessibleName")
-        name = Widen(As<std::string>(control, property));
-    else if (property.name == "accessibleDescription")
-        description = Widen(As<std::string>(control, property));
-    else
-        known = false;
 }
 
 } // namespace
@@ -470,19 +436,17 @@ void TEdit::Subclass() {
                       reinterpret_cast<DWORD_PTR>(this));
 }
 
-TForm::TForm(std::string_view layoutText) : resources_(std::make_unique<TResources>()) {
-    const TLayout layout = ReadLayout(layoutText);
-    if (layout.form.className != "TForm")
-        throw ELayoutError("the layout's window is a " + layout.form.className + ", not a TForm");
-    Build(layout.form);
-    for (const std::string &name : layout.tabOrder) {
+TForm::TForm(const TLayout &layout) : resources_(std::make_unique<TResources>()) {
+    Build(layout);
+    for (std::string_view name : layout.tabOrder) {
         const auto found =
             std::find_if(components_.begin(), components_.end(),
                          [&](const auto &component) { return component->Name() == name; });
-        auto *control = found == components_.end() ? nullptr : found->get();
-        if (!dynamic_cast<TButton *>(control) && !dynamic_cast<TEdit *>(control))
-            throw ELayoutError("tab stop " + name + " cannot take the focus");
-        tabOrder_.push_back(static_cast<TControl *>(control));
+        auto *control =
+            found == components_.end() ? nullptr : dynamic_cast<TControl *>(found->get());
+        if (!control)
+            throw std::logic_error("tab stop " + std::string(name) + " names no control");
+        tabOrder_.push_back(control);
     }
 
     TFormWindow::Register();
@@ -510,73 +474,54 @@ TForm::~TForm() {
     }
 }
 
-void TForm::Build(const TLayoutControl &window) {
-    for (const TLayoutProperty &property : window.properties) {
-        if (property.name == "geometry") {
-            // Placed by its position rule, not where it was drawn.
-            const TLayoutRect &rect = As<TLayoutRect>(window, property);
-            width_ = rect.width;
-            height_ = rect.height;
-        } else if (property.name == "windowTitle") {
-            caption_ = Widen(As<std::string>(window, property));
-        } else if (property.name == "font") {
-            font_ = As<TLayoutFont>(window, property);
-            if (font_.pointSize <= 0)
-                Fail(window, "the window's font needs a size");
-        } else if (property.name == "color") {
-            color_ = AsColor(window, property);
-        } else if (property.name == "position") {
-            centred_ = As<std::string>(window, property) == "poScreenCenter";
-        } else {
-            Fail(window, "no property " + property.name);
-        }
+void TForm::Build(const TLayout &layout) {
+    // Placed by its position rule, not where it was drawn.
+    if (layout.geometry) {
+        width_ = layout.geometry->width;
+        height_ = layout.geometry->height;
     }
-    for (const TLayoutControl &child : window.children) {
-        if (!child.children.empty())
-            Fail(child, "a control cannot hold controls");
-        if (child.className == "TColorDialog") {
-            if (!child.properties.empty())
-                Fail(child, "no property " + child.properties.front().name);
+    caption_ = Widen(layout.windowTitle);
+    font_ = layout.font.value_or(font_);
+    color_ = layout.color.value_or(color_);
+    centred_ = layout.position == "poScreenCenter";
+    for (const TLayoutControl &child : layout.controls) {
+        if (child.kind == TControlClass::ColorDialog) {
             auto dialog = std::make_unique<TColorDialog>();
             dialog->name_ = child.name;
             components_.push_back(std::move(dialog));
             continue;
         }
         std::unique_ptr<TControl> control;
-        if (child.className == "TButton")
+        switch (child.kind) {
+        case TControlClass::Button:
             control = std::make_unique<TButton>();
-        else if (child.className == "TEdit")
+            if (!child.onClick.empty())
+                onClick_.emplace_back(child.name, child.onClick);
+            break;
+        case TControlClass::Edit:
             control = std::make_unique<TEdit>();
-        else if (child.className == "TLabel")
-            control = std::make_unique<TLabel>();
-        else if (child.className == "TShape")
-            control = std::make_unique<TShape>();
-        else
-            Fail(child, "no such control class");
-        control->name_ = child.name;
-        for (const TLayoutProperty &property : child.properties) {
-            bool known = false;
-            ReadCommon(child, property, control->bounds_, control->font_, control->accessibleName_,
-                       control->accessibleDescription_, known);
-            if (known)
-                continue;
-            const bool hasText = child.className != "TShape";
-            if (property.name == "text" && hasText) {
-                control->text_ = Widen(As<std::string>(child, property));
-            } else if (property.name == "OnClick" && child.className == "TButton") {
-                onClick_.emplace_back(child.name, As<std::string>(child, property));
-            } else if (property.name == "OnKeyPress" && child.className == "TEdit") {
-                onKeyPress_.emplace_back(child.name, As<std::string>(child, property));
-            } else if (property.name == "fontColor" && child.className == "TLabel") {
-                static_cast<TLabel &>(*control).fontColor_ = AsColor(child, property);
-            } else if (property.name == "autoSize" && child.className == "TLabel") {
-                static_cast<TLabel &>(*control).autoSize_ = As<bool>(child, property);
-            } else if (property.name == "color" && child.className == "TShape") {
-                static_cast<TShape &>(*control).color_ = AsColor(child, property);
-            } else {
-                Fail(child, "no property " + property.name);
-            }
+            if (!child.onKeyPress.empty())
+                onKeyPress_.emplace_back(child.name, child.onKeyPress);
+            break;
+        case TControlClass::Label: {
+            auto label = std::make_unique<TLabel>();
+            label->fontColor_ = child.fontColor.value_or(label->fontColor_);
+            label->autoSize_ = child.autoSize.value_or(label->autoSize_);
+            control = std::move(label);
+            break;
         }
+        default: { // a swatch: the dialog, which has no window, is made above
+            auto shape = std::make_unique<TShape>();
+            shape->color_ = child.color.value_or(shape->color_);
+            control = std::move(shape);
+        }
+        }
+        control->name_ = child.name;
+        control->bounds_ = child.geometry.value_or(control->bounds_);
+        control->font_ = child.font;
+        control->text_ = Widen(child.text);
+        control->accessibleName_ = Widen(child.accessibleName);
+        control->accessibleDescription_ = Widen(child.accessibleDescription);
         components_.push_back(std::move(control));
     }
 }

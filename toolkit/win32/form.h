@@ -7,6 +7,7 @@
 #include "controls.h"
 #include "events.h"
 #include "handle.h"
+#include "layout.h"
 
 #include <initializer_list>
 #include <map>
@@ -17,11 +18,9 @@
 
 class TForm : public TObject {
 public:
-    // Builds the window (hidden) and its controls from the text of a Designer
-    // .ui file: the layout's size is the outer size at 96 dpi, scaled to the
-    // monitor's density. Throws ELayoutError when the layout has what this
-    // toolkit cannot build.
-    explicit TForm(std::string_view layout);
+    // Builds the window (hidden) and its controls from the layout's data: the
+    // layout's size is the outer size at 96 dpi, scaled to the monitor's density.
+    explicit TForm(const TLayout &layout);
     ~TForm() override;
 
     // Closing the main form ends the application.
@@ -50,7 +49,7 @@ private:
     struct TResources; // fonts and brush, at the current density
 
     void BindByName(std::map<std::string, TAnyHandler> handlers);
-    void Build(const TLayoutControl &window);
+    void Build(const TLayout &layout);
     void CreateControls();
     // Sizes, places and sets the fonts of everything for `dpi`.
     void ApplyDpi(unsigned dpi);
