@@ -23,10 +23,19 @@ export HOME="$SANDBOX/home" XDG_CONFIG_HOME="$SANDBOX/config" XDG_DATA_HOME="$SA
 # GSettings in a file of the sandbox, where ibus-anthy reads them too.
 export GSETTINGS_BACKEND=keyfile
 IM_PID=
+# Every process started from here on carries the sandbox in its environment:
+# the input method's helpers leave its process tree, and a test running beside
+# this one has helpers of the same names.
+export TAVRELLO_TEST_SANDBOX=$SANDBOX
 im_pids() {
-    # The helpers that the framework starts leave its process tree.
-    pgrep -f -- "$SANDBOX" 2>/dev/null || true
-    pgrep -x -- 'ibus-x11|ibus-portal|ibus-engine-anthy|ibus-engine-simple|ibus-memconf|ibus-dconf' 2>/dev/null || true
+    local environ variable pid
+    for environ in /proc/[0-9]*/environ; do
+        pid=${environ#/proc/}
+        pid=${pid%/environ}
+        while IFS= read -r -d '' variable; do
+            [[ "$variable" == "TAVRELLO_TEST_SANDBOX=$SANDBOX" ]] && { echo "$pid"; break; }
+        done <"$environ" 2>/dev/null || true
+    done
 }
 clean_up() {
     local pids
@@ -45,10 +54,20 @@ clean_up() {
 trap clean_up EXIT
 im_log="$artifacts/input-method-$framework.log"
 
+# An input method's engine starts as a process of its own: on a busy machine
+# that takes longer than wait_for's five seconds.
+wait_long() {
+    for _ in $(seq 300); do
+        eval "$1" && return 0
+        sleep 0.1
+    done
+    fail "timed out waiting for $2"
+}
+
 case "$framework" in
 fcitx5)
     start_fcitx5 "$im_log"
-    im_on() { fcitx5-remote -o; wait_for '[[ "$(fcitx5-remote)" == 2 ]]' "fcitx5 to turn on"; }
+    im_on() { fcitx5-remote -o; wait_long '[[ "$(fcitx5-remote)" == 2 ]]' "fcitx5 to turn on"; }
     im_off() { fcitx5-remote -c; }
     export QT_IM_MODULE=fcitx XMODIFIERS=@im=fcitx
     ;;
@@ -61,9 +80,12 @@ ibus)
     # The engine answers once its process runs; setting it may first report a failure.
     im_on() {
         ibus engine anthy 2>/dev/null || true
-        wait_for '[[ "$(ibus engine 2>/dev/null)" == anthy ]]' "ibus to turn anthy on"
+        wait_long '[[ "$(ibus engine 2>/dev/null)" == anthy ]]' "ibus to turn anthy on (it says: $(ibus engine 2>&1))"
     }
-    im_off() { ibus engine xkb:us::eng 2>/dev/null || true; }
+    im_off() {
+        ibus engine xkb:us::eng 2>/dev/null || true
+        wait_long '[[ "$(ibus engine 2>/dev/null)" == xkb:us::eng ]]' "ibus to turn anthy off"
+    }
     export QT_IM_MODULE=ibus XMODIFIERS=@im=ibus
     ;;
 *) fail "no such input method framework '$framework'" ;;
@@ -71,7 +93,15 @@ esac
 
 box_open() { xdotool search --onlyvisible --name '^カラーコード変換$' >/dev/null 2>&1; }
 # The text of the error box that is open, copied with Ctrl+C.
-box_message() { xdotool key ctrl+c; sleep 0.2; xclip -o -selection clipboard 2>/dev/null | sed -n 4p; }
+box_message() {
+    printf none | xclip -selection clipboard -i
+    xdotool key ctrl+c
+    wait_for '[[ "$(xclip -o -selection clipboard 2>/dev/null)" != none ]]' "the box's text on the clipboard"
+    xclip -o -selection clipboard 2>/dev/null | sed -n 4p
+}
+# Keys go to the input method through the program, and its answer comes back,
+# asynchronously: switching the input method waits a moment for them.
+settle() { sleep 1; }
 close_box() { xdotool key Return; wait_for '! box_open' "the box to close"; }
 alive() { kill -0 "$APP_PID" 2>/dev/null || fail "$1: the program died (status $(wait "$APP_PID"; echo $?))"; }
 
@@ -79,9 +109,11 @@ alive() { kill -0 "$APP_PID" 2>/dev/null || fail "$1: the program died (status $
 # then runs the keys in $3 with it on; the input method is left on.
 run_row() {
     local name=$1 before=$2 keys=$3
+    echo "row $name" >&2
     im_off
     start_program "$program"
     [[ -z "$before" ]] || xdotool type --delay 60 "$before"
+    settle
     im_on
     eval "$keys"
     sleep 0.5
@@ -93,8 +125,8 @@ run_row() {
 # presses "↑", and the box names the whole entry.
 expect_up_with() {
     local name=$1 entry=$2 message
+    settle
     im_off
-    sleep 0.3
     xdotool key space
     wait_for box_open "$name: the error box, from Space on '↑' (the focus is elsewhere; see $artifacts/im-$framework-$name.png)"
     message=$(box_message)
@@ -129,12 +161,12 @@ expect_up_with commit-of-two 'ABCあい'
 # commits nothing: "F", typed next with the input method off, is the key that
 # finds five characters and goes into the field.
 run_row cancelled-composition ABCDZ \
-    'xdotool type --delay 80 a; sleep 0.3; xdotool key Escape; sleep 0.3; im_off; sleep 0.3; xdotool type F'
+    'xdotool type --delay 80 a; sleep 0.3; xdotool key Escape; settle; im_off; xdotool type F'
 expect_up_with cancelled-composition 'ABCDZF'
 
 # Clicking "↑" with a composition open commits it into the field before the
 # button is pressed.
-run_row click-with-composition ABCDE 'xdotool type --delay 80 a; sleep 0.3'
+run_row click-with-composition ABCDE 'xdotool type --delay 80 a; settle'
 read -r ox oy <<<"$(window_origin "$APP_WINDOW")"
 xdotool mousemove $((ox + 120)) $((oy + 108)) click 1
 wait_for box_open "click-with-composition: the error box, from a click on '↑'"
@@ -149,11 +181,11 @@ APP_PID=
 # Backspace inside a composition edits the composition alone; the field
 # holds "ABCあ", five bytes, so "D" moves the focus.
 run_row backspace-in-composition ABC \
-    'xdotool type --delay 80 ai; sleep 0.3; xdotool key BackSpace; sleep 0.3; xdotool key Return; sleep 0.3; im_off; sleep 0.3; xdotool type D'
+    'xdotool type --delay 80 ai; sleep 0.3; xdotool key BackSpace; sleep 0.3; xdotool key Return; settle; im_off; xdotool type D'
 expect_up_with backspace-in-composition 'ABCあD'
 
 # A full-width space counts two bytes: "ABC" and it are five.
-run_row full-width-space ABC 'xdotool key space; sleep 0.3; im_off; sleep 0.3; xdotool type D'
+run_row full-width-space ABC 'xdotool key space; settle; im_off; xdotool type D'
 expect_up_with full-width-space 'ABC　D'
 
 echo "input-methods ($framework): passed; screenshots in $artifacts"
