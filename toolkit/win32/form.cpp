@@ -3,6 +3,7 @@
 #include "application.h"
 #include "colordialog.h"
 #include "dpi.h"
+#include "library.h"
 #include "text.h"
 
 #include <windows.h>
@@ -32,20 +33,17 @@ struct TInputMethodApi {
     decltype(&ImmNotifyIME) notify = nullptr;
 };
 
-template <class Function> void Resolve(HMODULE module, const char *name, Function &function) {
-    function =
-        reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
-}
-
 // None while no input method has been at work in the process.
 const TInputMethodApi *InputMethodApi() {
     static TInputMethodApi api;
     if (!api.notify) {
         if (const HMODULE imm = GetModuleHandleW(L"imm32.dll")) {
-            Resolve(imm, "ImmGetContext", api.getContext);
-            Resolve(imm, "ImmReleaseContext", api.releaseContext);
-            Resolve(imm, "ImmGetCompositionStringW", api.getCompositionString);
-            Resolve(imm, "ImmNotifyIME", api.notify);
+            api.getContext = FindFunction<decltype(api.getContext)>(imm, "ImmGetContext");
+            api.releaseContext =
+                FindFunction<decltype(api.releaseContext)>(imm, "ImmReleaseContext");
+            api.getCompositionString =
+                FindFunction<decltype(api.getCompositionString)>(imm, "ImmGetCompositionStringW");
+            api.notify = FindFunction<decltype(api.notify)>(imm, "ImmNotifyIME");
         }
         if (!api.getContext || !api.releaseContext || !api.getCompositionString)
             api.notify = nullptr;
