@@ -123,6 +123,29 @@ xdotool key BackSpace
 expect_focus "Button ↑"
 expect_field 1234
 
+# Enter and Escape are characters too: at four characters they leave the focus
+# in the field, at five they move it to "↑"; the single-line field keeps its
+# text, and nothing is pressed.
+xdotool key shift+Tab shift+Tab shift+Tab
+expect_focus "Edit 1234"
+for key in Return Escape; do
+    xdotool key "$key"
+    expect_focus "Edit 1234"
+done
+xdotool key End
+xdotool type --delay 50 5
+for key in Return Escape; do
+    expect_focus "Edit 12345"
+    xdotool key "$key"
+    expect_focus "Button ↑"
+    expect_field 12345
+    xdotool key shift+Tab shift+Tab shift+Tab
+done
+[[ "$(swatch)" == "#FF0000" ]] || fail "Enter or Escape in the field changed the swatch to $(swatch)"
+xdotool key End BackSpace
+expect_focus "Button ↑"
+expect_field 1234
+
 # "↑" with an empty field paints black.
 xdotool key shift+Tab shift+Tab shift+Tab ctrl+a BackSpace
 expect_field ""

@@ -287,6 +287,16 @@ struct TFormWindow {
             }
             return DefSubclassProc(window, WM_CHAR, key, lParam);
         }
+        case WM_GETDLGCODE: {
+            // Enter and Escape would be the dialog's keys and never become
+            // characters: the field takes them, so the key handler sees 13 and 27.
+            const auto *keyMessage = reinterpret_cast<const MSG *>(lParam);
+            const LRESULT code = DefSubclassProc(window, message, wParam, lParam);
+            if (keyMessage && keyMessage->message == WM_KEYDOWN &&
+                (keyMessage->wParam == VK_RETURN || keyMessage->wParam == VK_ESCAPE))
+                return code | DLGC_WANTMESSAGE;
+            return code;
+        }
         case WM_NCDESTROY:
             RemoveWindowSubclass(window, Edit, kEditSubclass);
             break;
