@@ -18,6 +18,7 @@ listed=()
 for id in $(xdotool search --onlyvisible --pid "$APP_PID" --name . 2>/dev/null); do
     xprop -id "$id" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR && continue
     listed+=("$(xdotool getwindowname "$id")")
+    task_entry=$id
 done
 [[ "${listed[*]}" == "カラーコード変換" ]] || fail "the task bar lists: ${listed[*]}"
 
@@ -151,6 +152,16 @@ xdotool key shift+Tab shift+Tab shift+Tab ctrl+a BackSpace
 expect_field ""
 xdotool key Tab Tab Tab space
 expect_output swatch "#000000" "the swatch from an empty field"
+
+# Minimised from its title bar and restored from its task bar entry, the
+# window gives the focus back to the control that had it.
+xdotool windowminimize "$APP_WINDOW"
+wait_for 'xprop -id "$task_entry" WM_STATE | grep -q "state: Iconic"' "the task bar entry to be minimised"
+wait_for 'xwininfo -id "$APP_WINDOW" | grep -q IsUnMapped' "the window to be hidden"
+# xdotool complains that a minimised window is on no desktop, and activates it.
+xdotool windowactivate "$task_entry" 2>/dev/null || true
+wait_for 'active_window_is "$APP_WINDOW"' "the window to be restored and active"
+expect_focus "Button ↑"
 
 # Alt+Q presses "&Q 閉じる"; the program ends with status 0.
 xdotool key alt+q

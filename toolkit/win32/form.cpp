@@ -202,7 +202,10 @@ struct TFormWindow {
 
     static void RestoreFocus(TForm &form) {
         HWND target = form.focus_;
-        if (!target || !IsWindow(target) || !IsWindowEnabled(target) || !IsWindowVisible(target)) {
+        // The control's own visibility: while a minimised window is restored,
+        // the form itself is not shown yet, and IsWindowVisible says no for all.
+        if (!target || !IsChild(form.handle_, target) || !IsWindowEnabled(target) ||
+            !(GetWindowLongPtrW(target, GWL_STYLE) & WS_VISIBLE)) {
             const TControl *first = form.FocusOnActivation();
             target = first ? first->Handle() : nullptr;
         }
