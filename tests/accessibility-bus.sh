@@ -3,19 +3,8 @@
 # accessibility switched on, as a screen reader switches it on, the program
 # shows up on the accessibility bus with its window.
 # Usage: accessibility-bus.sh PROGRAM
-set -euo pipefail
-if [[ -z "${TAVRELLO_TEST_SESSION_BUS:-}" ]]; then
-    # A private session bus for this test alone; its helpers keep their
-    # sockets in a folder of ours.
-    buses=$(mktemp -d)
-    trap 'rm -rf "$buses"' EXIT
-    status=0
-    TAVRELLO_TEST_SESSION_BUS=1 XDG_RUNTIME_DIR="$buses" \
-        dbus-run-session -- bash "$0" "$@" || status=$?
-    exit $status
-fi
-
 source "$(dirname "$0")/x11.sh"
+in_private_session_bus "$@"
 program=$1
 [[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ]] || fail "no session bus was started"
 

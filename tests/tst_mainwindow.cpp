@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QColorDialog>
+#include <QInputMethodEvent>
 #include <QScreen>
 
 #include <memory>
@@ -30,6 +31,8 @@ private slots:
     void hugeEntryFitsTheScreenAndCopiesWhole();
     void focusJump_data();
     void focusJump();
+    void inputMethodCommit_data();
+    void inputMethodCommit();
     void sixDigitsThenKeyApplies_data();
     void sixDigitsThenKeyApplies();
     void colorDialog_data();
@@ -256,6 +259,53 @@ void TestMainWindow::focusJump() {
     QFETCH(QString, focus);
     form->Edit1->SetText(initial.toStdString());
     TypeText(form->Edit1, typed);
+    QCOMPARE(QString::fromStdString(form->Edit1->Text()), text);
+    QVERIFY(QApplication::focusWidget());
+    QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+}
+
+void TestMainWindow::inputMethodCommit_data() {
+    // Each event as an input method sends it to the focus: "commit|composition";
+    // one sent after the focus has left goes to "↑".
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("commit of three counted one by one")
+        << "A" << QStringList{"|あいう", "あいう|"} << "Aあいう"
+        << "btnCH_U";
+    QTest::newRow("commit of two after three") << "ABC" << QStringList{"あい|"} << "ABCあい"
+                                               << "btnCH_U";
+    QTest::newRow("commit at five") << "ABCDE" << QStringList{"|あ", "あ|"} << "ABCDEあ"
+                                    << "btnCH_U";
+    QTest::newRow("composition alone moves nothing")
+        << "ABCDE" << QStringList{"|あ", "|あい"} << "ABCDE"
+        << "Edit1";
+    QTest::newRow("composition after the focus left goes into the field")
+        << "ABCDE" << QStringList{"愛|", "|う"} << "ABCDE愛う"
+        << "btnCH_U";
+    QTest::newRow("commit at seven stays") << "ABCDEF" << QStringList{"あ|"} << "ABCDEFあ"
+                                           << "Edit1";
+}
+
+void TestMainWindow::inputMethodCommit() {
+    QFETCH(QString, initial);
+    QFETCH(QStringList, events);
+    QFETCH(QString, text);
+    QFETCH(QString, focus);
+    form->Edit1->SetText(initial.toStdString());
+    form->Edit1->setFocus();
+    for (const QString &event : events) {
+        const QStringList parts = event.split(u'|');
+        QInputMethodEvent input(parts[1], {});
+        input.setCommitString(parts[0]);
+        QWidget *receiver = QApplication::focusWidget();
+        QApplication::sendEvent(receiver, &input);
+        // Never inside the input method's own call: that is where a focus
+        // change calls back into it.
+        QCOMPARE(QApplication::focusWidget(), receiver);
+        QCoreApplication::processEvents();
+    }
     QCOMPARE(QString::fromStdString(form->Edit1->Text()), text);
     QVERIFY(QApplication::focusWidget());
     QCOMPARE(QApplication::focusWidget()->objectName(), focus);

@@ -18,9 +18,26 @@ unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+<<<<<<< HEAD
 # Starts Xvfb on a display it finds free, so that tests running alongside
 # never race for one: sets XVFB_PID and DISPLAY.
 start_xvfb() {
+=======
+# Runs the calling script again inside a session bus of its own, unless it
+# already runs in one; the bus's helpers keep their sockets in a folder of ours.
+in_private_session_bus() {
+    [[ -z "${TAVRELLO_TEST_SESSION_BUS:-}" ]] || return 0
+    local buses status=0
+    buses=$(mktemp -d)
+    TAVRELLO_TEST_SESSION_BUS=1 XDG_RUNTIME_DIR="$buses" \
+        dbus-run-session -- bash "$0" "$@" || status=$?
+    rm -rf "$buses"
+    exit $status
+}
+
+# Starts Xvfb on a free display and openbox on it; both end with the script.
+start_x11() {
+>>>>>>> main
     local fifo
     fifo=$(mktemp -u)
     mkfifo "$fifo"

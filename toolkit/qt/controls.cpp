@@ -3,17 +3,44 @@
 #include "ansi.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace {
+
+// While the field applies what an input method sent, a focus change would call
+// back into the input method (it commits an open composition as the focus
+// leaves) from inside its own call; such a change waits for the event's end.
+int applyingInputMethod = 0;
+QPointer<QWidget> focusAfterInputMethod;
+
+// The field that last had the focus: where an input method's late messages
+// belong once the focus has left it.
+QPointer<TEdit> lastField;
+
+void MoveFocus(QWidget *target) {
+    if (applyingInputMethod > 0) {
+        focusAfterInputMethod = target;
+        return;
+    }
+    // Qt's focus change commits what the field composes, and then resets the
+    // input method. With nothing composed that reset would only throw away
+    // what the input method is still working on (the key that committed the
+    // last text may be opening a new composition): a menu bar's focus change
+    // is the one that leaves the input method alone.
+    const auto *field = qobject_cast<const TEdit *>(QApplication::focusWidget());
+    target->setFocus(field && !field->Composing() ? Qt::MenuBarFocusReason : Qt::OtherFocusReason);
+}
 
 // A pasted text as a single-line field takes it.
 QString UpToLineBreak(const QString &text) {
@@ -34,7 +61,15 @@ TButton::TButton(QWidget *parent) : QPushButton(parent) {
 }
 
 void TButton::SetFocus() {
-    setFocus(Qt::OtherFocusReason);
+    MoveFocus(this);
+}
+
+void TButton::inputMethodEvent(QInputMethodEvent *event) {
+    // A button takes no text: this was typed in the field, and reached the
+    // input method before the focus left it.
+    if (lastField)
+        lastField->TakeLateInput(*event);
+    event->accept();
 }
 
 TLabel::TLabel(QWidget *parent) : QLabel(parent) {
@@ -100,6 +135,7 @@ void TEdit::keyPressEvent(QKeyEvent *event) {
 }
 
 void TEdit::focusOutEvent(QFocusEvent *event) {
+    lastField = this;
     // Qt drops the selection here; the key that moved the focus away has yet
     // to be applied to it.
     const int start = selectionStart(), length = selectionLength();
@@ -142,11 +178,51 @@ void TEdit::InsertPasted(const QString &text) {
 }
 
 void TEdit::inputMethodEvent(QInputMethodEvent *event) {
-    if (!event->commitString().isEmpty() && !NotifyKeys(event->commitString())) {
+    ++applyingInputMethod;
+    composing_ = !event->preeditString().isEmpty();
+    const QString commit = event->commitString();
+    if (commit.isEmpty() || !OnKeyPress) {
+        QLineEdit::inputMethodEvent(event);
+    } else {
+        // A commit is typed text: each of its characters is told to the handler
+        // with the earlier ones already in the field.
+        int replaceFrom = event->replacementStart(), replaceLength = event->replacementLength();
+        for (char32_t character : commit.toUcs4()) {
+            TKey key = character;
+            const bool apply =
+                Dispatch([&] { OnKeyPress(this, key); }) && key != 0 && key <= 0x10FFFF;
+            QInputMethodEvent step;
+            step.setCommitString(apply ? QString::fromUcs4(&key, 1) : QString(), replaceFrom,
+                                 replaceLength);
+            replaceFrom = replaceLength = 0;
+            QLineEdit::inputMethodEvent(&step);
+        }
+        QInputMethodEvent composition(event->preeditString(), event->attributes());
+        QLineEdit::inputMethodEvent(&composition);
         event->accept();
-        return;
     }
-    QLineEdit::inputMethodEvent(event);
+    if (--applyingInputMethod == 0 && focusAfterInputMethod) {
+        QWidget *target = std::exchange(focusAfterInputMethod, nullptr);
+        QMetaObject::invokeMethod(
+            target, [target] { MoveFocus(target); }, Qt::QueuedConnection);
+    }
+}
+
+void TEdit::TakeLateInput(const QInputMethodEvent &event) {
+    // The composition cannot go on without the focus: what it holds is
+    // committed with the rest. The input method then forgets it, and what it
+    // sends back while forgetting is the same text again.
+    if (forgettingLateInput_)
+        return;
+    const QString text = event.commitString() + event.preeditString();
+    if (text.isEmpty())
+        return;
+    QInputMethodEvent commit;
+    commit.setCommitString(text, event.replacementStart(), event.replacementLength());
+    inputMethodEvent(&commit);
+    forgettingLateInput_ = true;
+    QGuiApplication::inputMethod()->reset();
+    forgettingLateInput_ = false;
 }
 
 TShape::TShape(QWidget *parent) : QWidget(parent) {

@@ -18,7 +18,12 @@ public:
 
     TNotifyEvent OnClick;
 
+    // While the field is applying an input method's text, the focus moves once
+    // that text is in.
     void SetFocus();
+
+protected:
+    void inputMethodEvent(QInputMethodEvent *event) override;
 };
 
 class TLabel : public QLabel {
@@ -59,6 +64,12 @@ public:
     // The text's length in bytes of the Japanese Windows code page.
     std::size_t GetTextLen() const;
 
+    // What an input method sent after the focus left the field: committed
+    // into the field, an open composition included.
+    void TakeLateInput(const QInputMethodEvent &event);
+    // An input method's composition is open in the field.
+    bool Composing() const { return composing_; }
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
@@ -71,6 +82,9 @@ private:
     bool NotifyKeys(const QString &characters);
     // Replaces the selection with `text` up to its first line break.
     void InsertPasted(const QString &text);
+
+    bool composing_ = false;
+    bool forgettingLateInput_ = false;
 };
 
 // A rectangle with a one-pixel black pen, filled with its color; any value is

@@ -5,7 +5,10 @@
 #include <windows.h>
 
 void TButton::SetFocus() {
-    ::SetFocus(Handle());
+    if (TEdit::applyingInputMethod_ > 0)
+        TEdit::focusAfterInputMethod_ = Handle();
+    else
+        ::SetFocus(Handle());
 }
 
 void TLabel::setFontColor(TColor color) {

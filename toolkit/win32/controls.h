@@ -48,6 +48,8 @@ public:
     // Pressed by mouse, Enter or Space while focused, or its access key.
     TNotifyEvent OnClick;
 
+    // While the field is applying an input method's text, the focus moves once
+    // that text is in.
     void SetFocus();
 };
 
@@ -81,10 +83,15 @@ public:
 private:
     friend class TForm;
     friend struct TFormWindow;
+    friend class TButton;
     // Handles a character message; false when the field must not see it.
     bool KeyPress(TKey &key);
     void Subclass();
     char16_t pendingHigh_ = 0; // the first half of a surrogate pair
+    // Set while a field applies an input method's text, and the focus change
+    // asked for meanwhile.
+    static inline int applyingInputMethod_ = 0;
+    static inline TWindowHandle focusAfterInputMethod_ = nullptr;
 };
 
 // A rectangle with a one-pixel black pen, filled with its color; any value is

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <imm.h>
 
 #include <algorithm>
 #include <limits>
@@ -19,6 +20,63 @@ constexpr wchar_t kFormClass[] = L"TavrelloForm";
 constexpr wchar_t kShapeClass[] = L"TavrelloShape";
 constexpr int kFirstControlId = 100; // clear of IDOK and IDCANCEL, which the dialog keys send
 constexpr UINT_PTR kEditSubclass = 1;
+// Posted to a form: move the focus to the child in lParam.
+constexpr UINT kMoveFocus = WM_APP + 1;
+
+// The system loads imm32 into a process that an input method talks to; the
+// program imports nothing from it, and starts without it.
+struct TInputMethodApi {
+    decltype(&ImmGetContext) getContext = nullptr;
+    decltype(&ImmReleaseContext) releaseContext = nullptr;
+    decltype(&ImmGetCompositionStringW) getCompositionString = nullptr;
+    decltype(&ImmNotifyIME) notify = nullptr;
+};
+
+template <class Function> void Resolve(HMODULE module, const char *name, Function &function) {
+    function =
+        reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+}
+
+// None while no input method has been at work in the process.
+const TInputMethodApi *InputMethodApi() {
+    static TInputMethodApi api;
+    if (!api.notify) {
+        if (const HMODULE imm = GetModuleHandleW(L"imm32.dll")) {
+            Resolve(imm, "ImmGetContext", api.getContext);
+            Resolve(imm, "ImmReleaseContext", api.releaseContext);
+            Resolve(imm, "ImmGetCompositionStringW", api.getCompositionString);
+            Resolve(imm, "ImmNotifyIME", api.notify);
+        }
+        if (!api.getContext || !api.releaseContext || !api.getCompositionString)
+            api.notify = nullptr;
+    }
+    return api.notify ? &api : nullptr;
+}
+
+// The text of one part of `window`'s composition (GCS_RESULTSTR, GCS_COMPSTR).
+std::wstring CompositionText(const TInputMethodApi &imm, HWND window, DWORD part) {
+    std::wstring text;
+    if (const HIMC context = imm.getContext(window)) {
+        const LONG bytes = imm.getCompositionString(context, part, nullptr, 0);
+        if (bytes > 0) {
+            text.resize(static_cast<std::size_t>(bytes) / sizeof(wchar_t));
+            imm.getCompositionString(context, part, text.data(), static_cast<DWORD>(bytes));
+        }
+        imm.releaseContext(window, context);
+    }
+    return text;
+}
+
+// Commits what the input method is composing in `window`, if anything.
+void CompleteComposition(HWND window) {
+    const TInputMethodApi *imm = InputMethodApi();
+    if (!imm || !window || CompositionText(*imm, window, GCS_COMPSTR).empty())
+        return;
+    if (const HIMC context = imm->getContext(window)) {
+        imm->notify(context, NI_COMPOSITIONSTR, CPS_COMPLETE, 0);
+        imm->releaseContext(window, context);
+    }
+}
 
 // A GDI object that is deleted with its holder.
 class TGdiObject {
@@ -168,6 +226,15 @@ struct TFormWindow {
         case WM_SETFOCUS:
             RestoreFocus(*form);
             return 0;
+        case kMoveFocus: {
+            const auto target = reinterpret_cast<HWND>(lParam);
+            if (IsWindow(target) && IsChild(window, target)) {
+                // What the field still composes goes into it, not with the focus.
+                CompleteComposition(GetFocus());
+                SetFocus(target);
+            }
+            return 0;
+        }
         case WM_CLOSE:
             ShowWindow(window, SW_HIDE);
             if (Application && Application->MainForm() == form)
@@ -266,29 +333,75 @@ struct TFormWindow {
         }
     }
 
+    // While the field applies what an input method sent, a focus change waits
+    // until all of it is in: made inside, it would end the composition from
+    // within the input method's own call. The form then makes it.
+    class TInputMethodScope {
+    public:
+        explicit TInputMethodScope(HWND field) : field_(field) { ++TEdit::applyingInputMethod_; }
+        ~TInputMethodScope() {
+            if (--TEdit::applyingInputMethod_ == 0 && TEdit::focusAfterInputMethod_)
+                PostMessageW(GetParent(field_), kMoveFocus, 0,
+                             reinterpret_cast<LPARAM>(
+                                 std::exchange(TEdit::focusAfterInputMethod_, nullptr)));
+        }
+        TInputMethodScope(const TInputMethodScope &) = delete;
+        TInputMethodScope &operator=(const TInputMethodScope &) = delete;
+
+    private:
+        HWND field_;
+    };
+
+    // One UTF-16 unit the field receives as a character: the handler is told of
+    // each character before the field applies it.
+    static LRESULT Character(HWND window, TEdit &edit, char16_t unit, LPARAM lParam) {
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+            // One character, one notice: wait for the pair's second half.
+            edit.pendingHigh_ = unit;
+            return 0;
+        }
+        TKey key = unit;
+        if (unit >= 0xDC00 && unit <= 0xDFFF && edit.pendingHigh_)
+            key = 0x10000 + ((char32_t{edit.pendingHigh_} - 0xD800) << 10) + (unit - 0xDC00);
+        edit.pendingHigh_ = 0;
+        if (!edit.KeyPress(key) || key > 0x10FFFF)
+            return 0;
+        if (key >= 0x10000) {
+            DefSubclassProc(window, WM_CHAR, 0xD800 + ((key - 0x10000) >> 10), lParam);
+            return DefSubclassProc(window, WM_CHAR, 0xDC00 + ((key - 0x10000) & 0x3FF), lParam);
+        }
+        return DefSubclassProc(window, WM_CHAR, key, lParam);
+    }
+
+    // The input method's result, which the edit control would insert whole:
+    // typed in character by character instead.
+    static LRESULT CompositionResult(HWND window, TEdit &edit, const TInputMethodApi &imm,
+                                     WPARAM wParam, LPARAM lParam) {
+        const std::wstring result = CompositionText(imm, window, GCS_RESULTSTR);
+        // An edit control that shows the composition inside its text drops it
+        // here, before the result takes its place.
+        DefSubclassProc(window, WM_IME_ENDCOMPOSITION, 0, 0);
+        for (wchar_t unit : result)
+            Character(window, edit, static_cast<char16_t>(unit), 1);
+        // The key that committed the result may have begun the next composition.
+        constexpr LPARAM kResultParts =
+            GCS_RESULTSTR | GCS_RESULTCLAUSE | GCS_RESULTREADSTR | GCS_RESULTREADCLAUSE;
+        if (lParam & ~kResultParts) {
+            DefSubclassProc(window, WM_IME_STARTCOMPOSITION, 0, 0);
+            DefSubclassProc(window, WM_IME_COMPOSITION, wParam, lParam & ~kResultParts);
+        }
+        return 0;
+    }
+
     static LRESULT CALLBACK Edit(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                  DWORD_PTR data) noexcept {
         auto *edit = reinterpret_cast<TEdit *>(data);
         switch (message) {
         case WM_CHAR:
+            return Character(window, *edit, static_cast<char16_t>(wParam), lParam);
         case WM_IME_CHAR: {
-            const auto unit = static_cast<char16_t>(wParam);
-            if (unit >= 0xD800 && unit <= 0xDBFF) {
-                // One character, one notice: wait for the pair's second half.
-                edit->pendingHigh_ = unit;
-                return 0;
-            }
-            TKey key = unit;
-            if (unit >= 0xDC00 && unit <= 0xDFFF && edit->pendingHigh_)
-                key = 0x10000 + ((char32_t{edit->pendingHigh_} - 0xD800) << 10) + (unit - 0xDC00);
-            edit->pendingHigh_ = 0;
-            if (!edit->KeyPress(key) || key > 0x10FFFF)
-                return 0;
-            if (key >= 0x10000) {
-                DefSubclassProc(window, WM_CHAR, 0xD800 + ((key - 0x10000) >> 10), lParam);
-                return DefSubclassProc(window, WM_CHAR, 0xDC00 + ((key - 0x10000) & 0x3FF), lParam);
-            }
-            return DefSubclassProc(window, WM_CHAR, key, lParam);
+            const TInputMethodScope scope(window);
+            return Character(window, *edit, static_cast<char16_t>(wParam), lParam);
         }
         case WM_GETDLGCODE: {
             // Enter and Escape would be the dialog's keys and never become
@@ -300,6 +413,14 @@ struct TFormWindow {
                 return code | DLGC_WANTMESSAGE;
             return code;
         }
+        case WM_IME_COMPOSITION:
+            if (lParam & GCS_RESULTSTR) {
+                if (const TInputMethodApi *imm = InputMethodApi()) {
+                    const TInputMethodScope scope(window);
+                    return CompositionResult(window, *edit, *imm, wParam, lParam);
+                }
+            }
+            break;
         case WM_NCDESTROY:
             RemoveWindowSubclass(window, Edit, kEditSubclass);
             break;

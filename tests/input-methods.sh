@@ -1,0 +1,185 @@
+#!/usr/bin/env bash
+# Japanese typed through a real input method (ibus or fcitx5, with anthy), as a
+# user types it: what the input method commits counts character by character
+# for the five-character rule, the focus moves only once the text is in, and
+# nothing typed is lost when the focus leaves the field.
+# Usage: input-methods.sh ibus|fcitx5 PROGRAM ARTIFACT_DIR
+framework=$1 program=$2 artifacts=$3
+source "$(dirname "$0")/x11.sh"
+# Both frameworks talk over a session bus.
+in_private_session_bus "$@"
+mkdir -p "$artifacts"
+# ibus-anthy's engine is a Python program that needs Debian's own python3.
+export PATH=/usr/sbin:/usr/bin:/sbin:/bin
+[[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ]] || fail "no session bus was started"
+
+start_x11
+# The input method and the program share one empty home.
+SANDBOX=$(mktemp -d)
+mkdir -p "$SANDBOX"/{home,config,data,cache,state,runtime}
+chmod 700 "$SANDBOX/runtime"
+export HOME="$SANDBOX/home" XDG_CONFIG_HOME="$SANDBOX/config" XDG_DATA_HOME="$SANDBOX/data" \
+    XDG_CACHE_HOME="$SANDBOX/cache" XDG_STATE_HOME="$SANDBOX/state"
+# GSettings in a file of the sandbox, where ibus-anthy reads them too.
+export GSETTINGS_BACKEND=keyfile
+IM_PID=
+im_pids() {
+    # The helpers that the framework starts leave its process tree.
+    pgrep -f -- "$SANDBOX" 2>/dev/null || true
+    pgrep -x -- 'ibus-x11|ibus-portal|ibus-engine-anthy|ibus-engine-simple|ibus-memconf|ibus-dconf' 2>/dev/null || true
+}
+clean_up() {
+    local pids
+    pids="${APP_PID:-} ${IM_PID:-} $(im_pids) ${WM_PID:-} $XVFB_PID"
+    kill $pids 2>/dev/null || true
+    # Gone before their files are: an input method still writing its files
+    # would make the removal fail.
+    for pid in $pids; do
+        for _ in $(seq 50); do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+    done
+    rm -rf "$SANDBOX" "$WM_LOG" 2>/dev/null || { sleep 1; rm -rf "$SANDBOX" "$WM_LOG"; }
+}
+trap clean_up EXIT
+im_log="$artifacts/input-method-$framework.log"
+
+case "$framework" in
+fcitx5)
+    mkdir -p "$XDG_CONFIG_HOME/fcitx5"
+    cat >"$XDG_CONFIG_HOME/fcitx5/profile" <<'EOF'
+[Groups/0]
+Name=Default
+Default Layout=us
+DefaultIM=anthy
+
+[Groups/0/Items/0]
+Name=keyboard-us
+Layout=
+
+[Groups/0/Items/1]
+Name=anthy
+Layout=
+
+[GroupOrder]
+0=Default
+EOF
+    fcitx5 --disable=wayland,notificationitem >"$im_log" 2>&1 &
+    IM_PID=$!
+    # Asked before it owns its name, fcitx5-remote would have the bus start
+    # another fcitx5, with the caller's own configuration.
+    owned() {
+        dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus / \
+            org.freedesktop.DBus.NameHasOwner string:org.fcitx.Fcitx5 2>/dev/null | grep -q true
+    }
+    wait_for owned "fcitx5 on the session bus (log: $im_log)"
+    im_on() { fcitx5-remote -o; wait_for '[[ "$(fcitx5-remote)" == 2 ]]' "fcitx5 to turn on"; }
+    im_off() { fcitx5-remote -c; }
+    export QT_IM_MODULE=fcitx XMODIFIERS=@im=fcitx
+    ;;
+ibus)
+    # Hiragana from the first key, where ibus-anthy would start in Latin.
+    gsettings set org.freedesktop.ibus.engine.anthy.common input-mode 0
+    ibus-daemon --xim --panel=disable --config=/usr/libexec/ibus-memconf >"$im_log" 2>&1 &
+    IM_PID=$!
+    wait_for 'ibus list-engine 2>/dev/null | grep -q "anthy - "' "ibus with anthy (log: $im_log)"
+    # The engine answers once its process runs; setting it may first report a failure.
+    im_on() {
+        ibus engine anthy 2>/dev/null || true
+        wait_for '[[ "$(ibus engine 2>/dev/null)" == anthy ]]' "ibus to turn anthy on"
+    }
+    im_off() { ibus engine xkb:us::eng 2>/dev/null || true; }
+    export QT_IM_MODULE=ibus XMODIFIERS=@im=ibus
+    ;;
+*) fail "no such input method framework '$framework'" ;;
+esac
+
+box_open() { xdotool search --onlyvisible --name '^カラーコード変換$' >/dev/null 2>&1; }
+# The text of the error box that is open, copied with Ctrl+C.
+box_message() { xdotool key ctrl+c; sleep 0.2; xclip -o -selection clipboard 2>/dev/null | sed -n 4p; }
+close_box() { xdotool key Return; wait_for '! box_open' "the box to close"; }
+alive() { kill -0 "$APP_PID" 2>/dev/null || fail "$1: the program died (status $(wait "$APP_PID"; echo $?))"; }
+
+# Starts the program with an empty field, types $2 with the input method off,
+# then runs the keys in $3 with it on; the input method is left on.
+run_row() {
+    local name=$1 before=$2 keys=$3
+    im_off
+    start_program "$program"
+    [[ -z "$before" ]] || xdotool type --delay 60 "$before"
+    im_on
+    eval "$keys"
+    sleep 0.5
+    import -window root "$artifacts/im-$framework-$name.png"
+    alive "$name"
+}
+
+# The focus is on "↑" and the field holds $2: Space (input method off)
+# presses "↑", and the box names the whole entry.
+expect_up_with() {
+    local name=$1 entry=$2 message
+    im_off
+    sleep 0.3
+    xdotool key space
+    wait_for box_open "$name: the error box, from Space on '↑' (the focus is elsewhere; see $artifacts/im-$framework-$name.png)"
+    message=$(box_message)
+    [[ "$message" == "'\$00$entry' は整数ではありません." ]] ||
+        fail "$name: the box says '$message', not for the entry '$entry'"
+    close_box
+    alive "$name"
+    kill "$APP_PID"
+    wait "$APP_PID" 2>/dev/null || true
+    APP_PID=
+}
+
+# Enter commits a composition at five characters: the commit moves the focus
+# once "あ" is in (this crashed under ibus).
+run_row enter-commit-at-five ABCDE 'xdotool type --delay 80 a; sleep 0.3; xdotool key Return'
+expect_up_with enter-commit-at-five 'ABCDEあ'
+
+# A conversion committed by the next key: the new composition "う" goes into
+# the field before the focus moves, and is not lost.
+run_row next-key-commits ABCDE \
+    'xdotool type --delay 80 ai; sleep 0.3; xdotool key space; sleep 0.5; xdotool type u'
+expect_up_with next-key-commits 'ABCDE愛う'
+
+# One commit of several characters counts them one by one: the focus moves
+# before the one typed at five bytes.
+run_row commit-of-three A 'xdotool type --delay 80 aiu; sleep 0.3; xdotool key Return'
+expect_up_with commit-of-three 'Aあいう'
+run_row commit-of-two ABC 'xdotool type --delay 80 ai; sleep 0.3; xdotool key Return'
+expect_up_with commit-of-two 'ABCあい'
+
+# A composition open at five characters moves nothing, and one cancelled
+# commits nothing: "F", typed next with the input method off, is the key that
+# finds five characters and goes into the field.
+run_row cancelled-composition ABCDZ \
+    'xdotool type --delay 80 a; sleep 0.3; xdotool key Escape; sleep 0.3; im_off; sleep 0.3; xdotool type F'
+expect_up_with cancelled-composition 'ABCDZF'
+
+# Clicking "↑" with a composition open commits it into the field before the
+# button is pressed.
+run_row click-with-composition ABCDE 'xdotool type --delay 80 a; sleep 0.3'
+read -r ox oy <<<"$(window_origin "$APP_WINDOW")"
+xdotool mousemove $((ox + 120)) $((oy + 108)) click 1
+wait_for box_open "click-with-composition: the error box, from a click on '↑'"
+message=$(box_message)
+[[ "$message" == "'\$00ABCDEあ' は整数ではありません." ]] ||
+    fail "click-with-composition: the box says '$message'"
+close_box
+alive click-with-composition
+kill "$APP_PID"
+APP_PID=
+
+# Backspace inside a composition edits the composition alone; the field
+# holds "ABCあ", five bytes, so "D" moves the focus.
+run_row backspace-in-composition ABC \
+    'xdotool type --delay 80 ai; sleep 0.3; xdotool key BackSpace; sleep 0.3; xdotool key Return; sleep 0.3; im_off; sleep 0.3; xdotool type D'
+expect_up_with backspace-in-composition 'ABCあD'
+
+# A full-width space counts two bytes: "ABC" and it are five.
+run_row full-width-space ABC 'xdotool key space; sleep 0.3; im_off; sleep 0.3; xdotool type D'
+expect_up_with full-width-space 'ABC　D'
+
+echo "input-methods ($framework): passed; screenshots in $artifacts"
