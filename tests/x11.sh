@@ -18,11 +18,6 @@ unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-<<<<<<< HEAD
-# Starts Xvfb on a display it finds free, so that tests running alongside
-# never race for one: sets XVFB_PID and DISPLAY.
-start_xvfb() {
-=======
 # Runs the calling script again inside a session bus of its own, unless it
 # already runs in one; the bus's helpers keep their sockets in a folder of ours.
 in_private_session_bus() {
@@ -35,9 +30,9 @@ in_private_session_bus() {
     exit $status
 }
 
-# Starts Xvfb on a free display and openbox on it; both end with the script.
-start_x11() {
->>>>>>> main
+# Starts Xvfb on a display it finds free, so that tests running alongside
+# never race for one: sets XVFB_PID and DISPLAY.
+start_xvfb() {
     local fifo
     fifo=$(mktemp -u)
     mkfifo "$fifo"
