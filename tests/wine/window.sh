@@ -95,6 +95,27 @@ expect_no_box
 [[ "$(swatch)" == "#FF0000" ]] || fail "the failed entry changed the swatch to $(swatch)"
 expect_field "#FFFFFF"
 
+# A long entry, pasted: the box shows the message as it is, in one piece, while
+# it fits on the screen; past that its two ends with "…" between.
+for length in 190 600; do
+    entry=$(head -c "$length" /dev/zero | tr '\0' W)
+    printf %s "$entry" | xclip -selection clipboard
+    xdotool key shift+Tab shift+Tab shift+Tab ctrl+a ctrl+v
+    expect_field "$entry"
+    xdotool key Tab Tab Tab space
+    expect_box
+    text=$(wintool box "カラーコード変換" | sed -n '/^buttons=/q;p')
+    read -r box_x box_y box_width box_height <<<"$(wintool boxrect "カラーコード変換")"
+    ((box_x >= 0 && box_y >= 0 && box_x + box_width <= 1280 && box_y + box_height <= 1024)) ||
+        fail "the box for $length characters is at $box_x,$box_y, ${box_width}x$box_height"
+    message="'\$00$entry' は整数ではありません."
+    # 201 characters of 6 pixels fit across the screen at 96 dpi.
+    ((length < 201)) || message="${message:0:100}…${message: -100}"
+    [[ "$text" == "text=$message" ]] || fail "the box for $length characters: $text"
+    xdotool key Return
+    expect_no_box
+done
+
 # Japanese from an input method: each character is two bytes in code page
 # 932, so "アイ" and one letter make five and the next letter moves the focus.
 xdotool key shift+Tab shift+Tab shift+Tab ctrl+a BackSpace
