@@ -11,7 +11,7 @@ unset DISPLAY
 trap stop_wine EXIT
 stop_wine
 start_wine_server
-"${WINE[@]}" reg query 'HKCU\Control Panel\Desktop' </dev/null >/dev/null 2>&1 || fail "Wine does not run"
+"$WINE" reg query 'HKCU\Control Panel\Desktop' </dev/null >/dev/null 2>&1 || fail "Wine does not run"
 
 seen=$(wintool version "$(winepath_of "$program")") || fail "wintool version failed"
 expected="fixed file version=1.0.0.0

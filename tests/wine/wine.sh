@@ -5,10 +5,8 @@
 
 source "$(dirname "${BASH_SOURCE[0]}")/../x11.sh"
 
-# Wine runs in Japanese, so that its texts and dialogs are; the shell itself
-# stays in the C.UTF-8 of x11.sh, because bash switching to a locale generated
-# under LOCPATH after it started would warn that it cannot.
-WINE=(env LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 /usr/lib/wine/wine64)
+# Wine in Japanese (see the script), the shell itself in the C.UTF-8 of x11.sh.
+WINE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/japanese-wine
 WINESERVER=/usr/lib/wine/wineserver
 
 # Makes ja_JP.UTF-8 usable for Wine whatever the caller's locale: a machine
@@ -67,7 +65,7 @@ start_wine_server() {
 # A Windows program whose output we read. The first program of a session
 # starts Wine's services, which keep its output open: session_start runs a
 # first one with output to /dev/null.
-wine_out() { "${WINE[@]}" "$@" </dev/null; }
+wine_out() { "$WINE" "$@" </dev/null; }
 wintool() { wine_out "$WINTOOL" "$@"; }
 
 # Starts Wine's server and services at the density $1 (dots per inch) and
@@ -77,17 +75,17 @@ session_start() {
     trap 'stop_wine; kill ${APP_PID:-} ${WM_PID:-} ${XVFB_PID:-} 2>/dev/null || true; rm -f "${WM_LOG:-}"' EXIT
     stop_wine
     start_wine_server
-    "${WINE[@]}" reg query 'HKCU\Control Panel\Desktop' </dev/null >/dev/null 2>&1 ||
+    "$WINE" reg query 'HKCU\Control Panel\Desktop' </dev/null >/dev/null 2>&1 ||
         fail "Wine does not run in $WINEPREFIX"
     seen=$(wintool screen) || fail "wintool screen failed"
     read -r _ _ seen <<<"$seen"
     if [[ "$seen" != "$dpi" ]]; then
         # The density is read when the desktop starts: set it, then restart.
-        "${WINE[@]}" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
+        "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
             </dev/null >/dev/null 2>&1 || fail "could not set LogPixels"
         stop_wine
         start_wine_server
-        "${WINE[@]}" reg query 'HKCU\Control Panel\Desktop' </dev/null >/dev/null 2>&1 ||
+        "$WINE" reg query 'HKCU\Control Panel\Desktop' </dev/null >/dev/null 2>&1 ||
             fail "Wine does not run again in $WINEPREFIX"
         seen=$(wintool screen) || fail "wintool screen failed"
         read -r _ _ seen <<<"$seen"
@@ -98,7 +96,7 @@ session_start() {
 # Starts the Windows program and waits for its window "Tavrello": sets
 # APP_PID (the Windows process; wine64 returns its exit code) and APP_WINDOW.
 start_windows_program() {
-    "${WINE[@]}" "$1" </dev/null &
+    "$WINE" "$1" </dev/null &
     APP_PID=$!
     APP_WINDOW=
     for _ in $(seq 150); do
