@@ -6,7 +6,18 @@ program=$1 artifacts=$2
 mkdir -p "$artifacts"
 
 start_x11
+# The window is made where it is to stand, the client centred while the frame
+# is unknown: a window manager that takes only that place still centres it.
+created_log=$(mktemp)
+xev -root -event substructure -event property >"$created_log" 2>&1 &
+XEV_PID=$!
+wait_for 'xprop -root -f TAVRELLO_PROBE 8s -set TAVRELLO_PROBE 1; grep -q PropertyNotify "$created_log"' "xev to watch"
 start_program "$program"
+created=$(grep -A1 '^CreateNotify' "$created_log" | grep -o '([0-9-]*,[0-9-]*), width 317, height 241' | head -n1)
+kill "$XEV_PID"
+rm -f "$created_log"
+[[ "$created" == "($(((1280 - 317) / 2)),$(((1024 - 241) / 2))), width 317, height 241" ]] ||
+    fail "the window was made at '$created'"
 
 # Caption, task bar name and class, as the window manager sees them.
 [[ "$(xprop -id "$APP_WINDOW" _NET_WM_NAME)" == '_NET_WM_NAME(UTF8_STRING) = "Tavrello"' ]] ||

@@ -29,6 +29,18 @@ code=$(xclip -o -selection clipboard)
 expected="${picked:5:2}${picked:3:2}${picked:1:2}"
 [[ "$code" == "$expected" ]] || fail "field holds '$code', swatch shows $picked"
 
+# Minimised and activated again, the window gives the focus back to the
+# control that had it: Space then opens the dialog instead of typing a space.
+xdotool key Tab Tab Tab Tab # the field -> "色の選択"
+xdotool windowminimize "$APP_WINDOW"
+wait_for 'xwininfo -id "$APP_WINDOW" | grep -q IsUnMapped' "the window to be minimised"
+xdotool windowactivate "$APP_WINDOW"
+wait_for 'active_window_is "$APP_WINDOW"' "the window to be restored and active"
+xdotool key space
+wait_window "色を選択" >/dev/null
+xdotool key Escape
+wait_for '! xdotool search --onlyvisible --name "^色を選択$" >/dev/null' "the dialog to close"
+
 xdotool key alt+q
 expect_exit_zero
 echo "keyboard-only: passed ($picked is $code)"

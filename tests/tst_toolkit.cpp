@@ -116,6 +116,10 @@ class TestToolkit : public QObject {
 private slots:
     void closingPeriod_data();
     void closingPeriod();
+    void shortenedMessage_data();
+    void shortenedMessage();
+    void boxLimits_data();
+    void boxLimits();
     void ansiLength_data();
     void ansiLength();
     void systemColorsResolveThroughThePalette();
@@ -164,6 +168,57 @@ void TestToolkit::closingPeriod() {
     QFETCH(QString, message);
     QFETCH(QString, shown);
     QCOMPARE(QString::fromStdString(ErrorBoxMessage(message.toStdString())), shown);
+}
+
+void TestToolkit::shortenedMessage_data() {
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("run");
+    QTest::addColumn<int>("total");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("within both limits") << "abcd efgh" << 4 << 9 << "abcd efgh";
+    QTest::newRow("a run longer than its limit") << "abcdefghij" << 4 << 100 << "a…ij";
+    QTest::newRow("more characters than in all") << "ab cd ef gh" << 10 << 8 << "ab …f gh";
+    QTest::newRow("double-byte characters count one each")
+        << "色色色色色色" << 4 << 100 << "色…色色";
+    QTest::newRow("four-byte characters are never split") << "😀😀😀😀😀😀" << 4 << 100 << "😀…😀😀";
+    QTest::newRow("the closing sentence stays whole")
+        << "'$00" + QString(100, u'A') + "' は整数ではありません." << 32 << 1000
+        << "'$00" + QString(11, u'A') + "…AAA' は整数ではありません.";
+}
+
+void TestToolkit::shortenedMessage() {
+    QFETCH(QString, message);
+    QFETCH(int, run);
+    QFETCH(int, total);
+    QFETCH(QString, shown);
+    const TMessageLimits limits{std::size_t(run), std::size_t(total)};
+    QCOMPARE(QString::fromStdString(ShortenedMessage(message.toStdString(), limits)), shown);
+}
+
+void TestToolkit::boxLimits_data() {
+    for (const char *column :
+         {"width", "wrapWidth", "height", "narrow", "wide", "lineHeight", "run", "total"})
+        QTest::addColumn<int>(column);
+    // Wine's box on a 1280 x 1024 screen at 96 dpi, in its 6 and 12 pixel wide,
+    // 13 pixel high message font.
+    QTest::newRow("Wine at 96 dpi")
+        << 1280 - 74 << 264 << 1024 - 94 << 6 << 12 << 13 << 201 << 22 * 71;
+    QTest::newRow("never below 32 characters") << 100 << 100 << 10 << 6 << 12 << 13 << 32 << 32;
+    QTest::newRow("no font measured") << 1000 << 1000 << 1000 << 0 << 0 << 0 << 32 << 32;
+}
+
+void TestToolkit::boxLimits() {
+    QFETCH(int, width);
+    QFETCH(int, wrapWidth);
+    QFETCH(int, height);
+    QFETCH(int, narrow);
+    QFETCH(int, wide);
+    QFETCH(int, lineHeight);
+    QFETCH(int, run);
+    QFETCH(int, total);
+    const TMessageLimits limits = BoxLimits(width, wrapWidth, height, narrow, wide, lineHeight);
+    QCOMPARE(limits.run, std::size_t(run));
+    QCOMPARE(limits.total, std::size_t(total));
 }
 
 void TestToolkit::ansiLength_data() {
@@ -320,6 +375,9 @@ void TestToolkit::failureMessageShownWhole_data() {
         << "'$00AB␀CD' は整数ではありません.";
     QTest::newRow("conversion failure") << std::function<void()>([] { CodeToColor("#FFFFFF"); })
                                         << "'$00#FFFFFF' は整数ではありません.";
+    QTest::newRow("long conversion failure, in one piece")
+        << std::function<void()>([] { CodeToColor(std::string(300, 'W')); })
+        << "'$00" + QString(300, u'W') + "' は整数ではありません.";
     QTest::newRow("other exception")
         << std::function<void()>([] { throw std::runtime_error("押せません"); }) << "押せません.";
     QTest::newRow("not an exception")

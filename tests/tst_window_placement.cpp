@@ -26,6 +26,8 @@ void TestWindowPlacement::errorBoxIsSettledWhenMapped_data() {
     QTest::newRow("wrapped") << QString(300, u'8');
     QTest::newRow("every byte pasted") << everyByte;
     QTest::newRow("wider than its lines") << QString(640, u'Ｗ');
+    QTest::newRow("long, in one piece") << QString(3000, u'z');
+    QTest::newRow("tall in full-width letters") << QString(3000, u'Ｗ');
     QTest::newRow("cut") << QString(1 << 16, u'z');
 }
 
@@ -40,6 +42,8 @@ void TestWindowPlacement::errorBoxIsSettledWhenMapped() {
     owner.show();
     QVERIFY(QTest::qWaitForWindowActive(&owner));
     TErrorBox box("カラーコード変換", message, &owner);
+    // The box breaks the lines, not the program.
+    QVERIFY(box.text().count(u'\n') <= message.count(u'\n'));
     box.show(); // the window is mapped before this returns
     const QRect mapped = box.geometry();
     QVERIFY(QTest::qWaitForWindowActive(&box));

@@ -2,7 +2,11 @@
 # the program started in an empty home, and a look at what it shows.
 # Source it; every function fails the test with a message on stderr.
 
-set -euo pipefail
+set -eEuo pipefail
+# A step that ends the test under set -e says which, and with what status.
+# Only the test's own shell reports: inside $(...) errexit is off, and the
+# command that uses the output reports its failure.
+trap 'failed=$?; ((BASH_SUBSHELL)) || echo "FAIL: ${BASH_SOURCE[0]##*/}:$LINENO: \"$BASH_COMMAND\" exited with status $failed" >&2' ERR
 
 # xprop and xdotool read and write titles and typed text in the character set
 # of their locale, whatever the caller's: C.UTF-8 is built into every Debian C
@@ -50,8 +54,9 @@ start_fcitx5() {
     wait_for fcitx5_owns_its_name "fcitx5 on the session bus (log: $log)"
 }
 
-# Starts Xvfb on a free display and openbox on it; both end with the script.
-start_x11() {
+# Starts Xvfb on a display it finds free, so that tests running alongside
+# never race for one: sets XVFB_PID and DISPLAY.
+start_xvfb() {
     local fifo
     fifo=$(mktemp -u)
     mkfifo "$fifo"
@@ -60,6 +65,11 @@ start_x11() {
     read -r -t 20 display_number <"$fifo" || fail "Xvfb did not start"
     rm -f "$fifo"
     export DISPLAY=":$display_number"
+}
+
+# Starts Xvfb and openbox on it; both end with the script.
+start_x11() {
+    start_xvfb
     WM_LOG=$(mktemp)
     trap 'kill ${APP_PID:-} ${WM_PID:-} $XVFB_PID 2>/dev/null || true; rm -rf "${SANDBOX:-/nonexistent}" "$WM_LOG"' EXIT
     for _ in $(seq 200); do

@@ -1,6 +1,7 @@
 // How an error's message is put on screen, the same on every platform.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -12,3 +13,22 @@ std::string DrawableMessage(std::string_view message);
 // `message` as the error box shows it: drawable, as above, and with a "." added
 // when its last character sorts after ".", as a sentence-ending period would.
 std::string ErrorBoxMessage(std::string_view message);
+
+// How much of a message a box can show without growing past the screen: the
+// longest run of characters without a space, which a box may keep on one line,
+// and the characters in all.
+struct TMessageLimits {
+    std::size_t run, total;
+};
+
+// `message` (UTF-8) as is when it keeps within `limits`; else cut to the
+// smaller limit: its first characters, "…" (U+2026), and its last ones, half of
+// that limit, so that a closing sentence stays whole. No line break is added.
+std::string ShortenedMessage(std::string_view message, TMessageLimits limits);
+
+// The limits of a box that keeps an unbroken run on one line up to `width`
+// pixels and wraps the rest at `wrapWidth` into lines `lineHeight` apart, up to
+// `height`, for characters at most `narrow` (half-width) or `wide` pixels wide.
+// Never below 32 characters, so that a cut keeps a closing sentence whole.
+TMessageLimits BoxLimits(int width, int wrapWidth, int height, int narrow, int wide,
+                         int lineHeight);

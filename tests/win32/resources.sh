@@ -23,6 +23,14 @@ expect_value FileVersion '"1.0.0.0"'
 expect_value ProductVersion '"1.0.0.0"'
 grep -qE '^ *FILEVERSION 1, ?0, ?0, ?0' <<<"$rc" || fail "FILEVERSION: $(grep FILEVERSION <<<"$rc")"
 grep -qE '^"TAVRELLO" 14 ' <<<"$rc" || fail "no icon group named TAVRELLO: $(grep ICON <<<"$rc" || true)"
+# One 32 x 32 image in 256 colors: the group's one entry ("width height colors
+# pad", planes, bits per pixel), and the bitmap's own header (size, width,
+# twice the height for its mask, planes and bits per pixel in one word).
+group=$(sed -n '/^"TAVRELLO" 14 /,/^END/p' <<<"$rc")
+grep -q 'Has 1 elements' <<<"$group" || fail "the icon group holds more than one image: $group"
+grep -qF '"\040\040\000\000", 1, 8,' <<<"$group" || fail "the icon is not 32 x 32 at 8 bits per pixel: $group"
+header=$(sed -n '/^[0-9]* 3 \/\* RT_ICON/{n;n;p;q}' <<<"$rc" | tr -d ' ' | cut -d, -f1-4)
+[[ "$header" == 0x28L,0x20L,0x40L,0x80001L ]] || fail "the icon's bitmap header: $header"
 
 # The manifest is stored as its UTF-8 bytes.
 manifest=$("$strings" -n 8 "$exe" | sed -n '/<assembly/,/<\/assembly>/p')
@@ -30,4 +38,4 @@ manifest=$("$strings" -n 8 "$exe" | sed -n '/<assembly/,/<\/assembly>/p')
 grep -q 'PerMonitorV2' <<<"$manifest" || fail "manifest without per-monitor-v2 awareness"
 grep -q 'Microsoft.Windows.Common-Controls' <<<"$manifest" || fail "manifest without common controls 6"
 if grep -qi 'activeCodePage' <<<"$manifest"; then fail "the manifest sets the ANSI code page"; fi
-echo "resources: version 1.0.0.0, description, product name, icon, manifest as expected"
+echo "resources: version 1.0.0.0, description, product name, icon (32 x 32, 8 bits per pixel), manifest as expected"

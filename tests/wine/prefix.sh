@@ -16,17 +16,19 @@ make)
     trap stop_wine EXIT
     "$WINE" wineboot -i </dev/null >"$root/wineboot.log" 2>&1 ||
         { cat "$root/wineboot.log" >&2; fail "wineboot -i failed"; }
-    stop_wine
+    # The server ends by itself once wineboot's services have, and only then
+    # is everything written; killing it on a busy machine could leave a
+    # process still starting, which starts a server of its own.
+    timeout 120 "$WINESERVER" -w || fail "Wine's server did not end within 120 s of wineboot"
     # Japanese Windows has the layout's face; here it is the IPA one.
-    "$WINESERVER" -p
     "$WINE" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
         /v 'ＭＳ Ｐゴシック' /t REG_SZ /d IPAPGothic /f </dev/null >/dev/null 2>&1 ||
         fail "could not register the font substitute"
     "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f \
         </dev/null >/dev/null 2>&1 || fail "could not set LogPixels"
-    face=$(wintool face 'ＭＳ Ｐゴシック')
+    face=$(wintool face 'ＭＳ Ｐゴシック') || fail "wintool face failed"
     [[ "$face" == 'ＭＳ Ｐゴシック|IPA Pゴシック|128' ]] || fail "the face resolves as '$face'"
-    stop_wine
+    timeout 120 "$WINESERVER" -w || fail "Wine's server did not end within 120 s of the last step"
     touch "$root/ready"
     echo "prefix: $(du -sh "$root" | cut -f1) in $root; 'ＭＳ Ｐゴシック' is $face"
     ;;

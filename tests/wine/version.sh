@@ -10,10 +10,10 @@ use_wine_root "$root"
 unset DISPLAY
 trap stop_wine EXIT
 stop_wine
-"$WINESERVER" -p
+start_wine_server
 "$WINE" reg query 'HKCU\Control Panel\Desktop' </dev/null >/dev/null 2>&1 || fail "Wine does not run"
 
-seen=$(wintool version "$(winepath_of "$program")")
+seen=$(wintool version "$(winepath_of "$program")") || fail "wintool version failed"
 expected="fixed file version=1.0.0.0
 fixed product version=1.0.0.0
 FileVersion=1.0.0.0

@@ -18,6 +18,7 @@ listed=()
 for id in $(xdotool search --onlyvisible --pid "$APP_PID" --name . 2>/dev/null); do
     xprop -id "$id" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR && continue
     listed+=("$(xdotool getwindowname "$id")")
+    task_entry=$id
 done
 [[ "${listed[*]}" == "カラーコード変換" ]] || fail "the task bar lists: ${listed[*]}"
 
@@ -94,6 +95,27 @@ expect_no_box
 [[ "$(swatch)" == "#FF0000" ]] || fail "the failed entry changed the swatch to $(swatch)"
 expect_field "#FFFFFF"
 
+# A long entry, pasted: the box shows the message as it is, in one piece, while
+# it fits on the screen; past that its two ends with "…" between.
+for length in 190 600; do
+    entry=$(head -c "$length" /dev/zero | tr '\0' W)
+    printf %s "$entry" | xclip -selection clipboard
+    xdotool key shift+Tab shift+Tab shift+Tab ctrl+a ctrl+v
+    expect_field "$entry"
+    xdotool key Tab Tab Tab space
+    expect_box
+    text=$(wintool box "カラーコード変換" | sed -n '/^buttons=/q;p')
+    read -r box_x box_y box_width box_height <<<"$(wintool boxrect "カラーコード変換")"
+    ((box_x >= 0 && box_y >= 0 && box_x + box_width <= 1280 && box_y + box_height <= 1024)) ||
+        fail "the box for $length characters is at $box_x,$box_y, ${box_width}x$box_height"
+    message="'\$00$entry' は整数ではありません."
+    # 201 characters of 6 pixels fit across the screen at 96 dpi.
+    ((length < 201)) || message="${message:0:100}…${message: -100}"
+    [[ "$text" == "text=$message" ]] || fail "the box for $length characters: $text"
+    xdotool key Return
+    expect_no_box
+done
+
 # Japanese from an input method: each character is two bytes in code page
 # 932, so "アイ" and one letter make five and the next letter moves the focus.
 xdotool key shift+Tab shift+Tab shift+Tab ctrl+a BackSpace
@@ -123,11 +145,55 @@ xdotool key BackSpace
 expect_focus "Button ↑"
 expect_field 1234
 
+# Enter and Escape are characters too: at four characters they leave the focus
+# in the field, at five they move it to "↑"; the single-line field keeps its
+# text, and nothing is pressed.
+xdotool key shift+Tab shift+Tab shift+Tab
+expect_focus "Edit 1234"
+for key in Return Escape; do
+    xdotool key "$key"
+    expect_focus "Edit 1234"
+done
+xdotool key End
+xdotool type --delay 50 5
+for key in Return Escape; do
+    expect_focus "Edit 12345"
+    xdotool key "$key"
+    expect_focus "Button ↑"
+    expect_field 12345
+    xdotool key shift+Tab shift+Tab shift+Tab
+done
+[[ "$(swatch)" == "#FF0000" ]] || fail "Enter or Escape in the field changed the swatch to $(swatch)"
+xdotool key End BackSpace
+expect_focus "Button ↑"
+expect_field 1234
+
 # "↑" with an empty field paints black.
 xdotool key shift+Tab shift+Tab shift+Tab ctrl+a BackSpace
 expect_field ""
 xdotool key Tab Tab Tab space
 expect_output swatch "#000000" "the swatch from an empty field"
+
+# Minimised from its title bar and restored from its task bar entry, the
+# window gives the focus back to the control that had it.
+xdotool windowminimize "$APP_WINDOW"
+wait_for 'xprop -id "$task_entry" WM_STATE | grep -q "state: Iconic"' "the task bar entry to be minimised"
+wait_for 'xwininfo -id "$APP_WINDOW" | grep -q IsUnMapped' "the window to be hidden"
+restore_from_task_bar() {
+    # Asked again while Wine has not taken the request, as a user clicks again;
+    # xdotool complains that a minimised window is on no desktop, and asks.
+    for _ in $(seq 10); do
+        xdotool windowactivate "$task_entry" 2>/dev/null || true
+        for _ in $(seq 20); do
+            active_window_is "$APP_WINDOW" && return 0
+            sleep 0.1
+        done
+    done
+    fail "the window did not come back: task bar entry $(xprop -id "$task_entry" WM_STATE | grep state:)," \
+        "window $(xwininfo -id "$APP_WINDOW" | grep 'Map State:'), active $(xdotool getactivewindow 2>&1)"
+}
+restore_from_task_bar
+expect_focus "Button ↑"
 
 # Alt+Q presses "&Q 閉じる"; the program ends with status 0.
 xdotool key alt+q

@@ -5,15 +5,16 @@
 
 source "$(dirname "${BASH_SOURCE[0]}")/../x11.sh"
 
-WINE=/usr/lib/wine/wine64
+# Wine in Japanese (see the script), the shell itself in the C.UTF-8 of x11.sh.
+WINE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/japanese-wine
 WINESERVER=/usr/lib/wine/wineserver
 
-# Japanese texts in Wine and its dialogs, whatever the caller's locale; a
-# machine without the locale gets it generated under $1, no root needed.
+# Makes ja_JP.UTF-8 usable for Wine whatever the caller's locale: a machine
+# without it gets it generated under $1, no root needed.
 japanese_locale() {
     local dir=$1
-    unset LANGUAGE LC_ALL LOCPATH
-    if [[ "$(LC_ALL=ja_JP.UTF-8 locale charmap 2>/dev/null)" != UTF-8 ]]; then
+    unset LANGUAGE LOCPATH
+    if [[ "$(env LC_ALL=ja_JP.UTF-8 locale charmap 2>/dev/null)" != UTF-8 ]]; then
         if [[ ! -d "$dir/locale/ja_JP.UTF-8" ]]; then
             mkdir -p "$dir/locale"
             localedef -i ja_JP -f UTF-8 "$dir/locale/ja_JP.UTF-8" ||
@@ -21,8 +22,7 @@ japanese_locale() {
         fi
         export LOCPATH=$dir/locale
     fi
-    export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
-    [[ "$(locale charmap)" == UTF-8 ]] || fail "ja_JP.UTF-8 is not usable"
+    [[ "$(env LC_ALL=ja_JP.UTF-8 locale charmap 2>&1)" == UTF-8 ]] || fail "ja_JP.UTF-8 is not usable"
 }
 
 # Everything Wine reads and writes goes under $1: the prefix, and a home so
@@ -48,6 +48,20 @@ stop_wine() {
     "$WINESERVER" -w 2>/dev/null || true
 }
 
+# Starts this prefix's server so that it stays between programs. A Windows
+# process that was still starting when the last server was stopped starts a
+# server of its own, which -p then finds running (status 2): stop it, again.
+start_wine_server() {
+    local status
+    for _ in 1 2 3; do
+        status=0
+        "$WINESERVER" -p || status=$?
+        ((status == 2)) || break
+        stop_wine
+    done
+    ((status == 0)) || fail "wineserver -p exited with status $status"
+}
+
 # A Windows program whose output we read. The first program of a session
 # starts Wine's services, which keep its output open: session_start runs a
 # first one with output to /dev/null.
@@ -60,18 +74,21 @@ session_start() {
     local dpi=$1 seen
     trap 'stop_wine; kill ${APP_PID:-} ${WM_PID:-} ${XVFB_PID:-} 2>/dev/null || true; rm -f "${WM_LOG:-}"' EXIT
     stop_wine
-    "$WINESERVER" -p
+    start_wine_server
     "$WINE" reg query 'HKCU\Control Panel\Desktop' </dev/null >/dev/null 2>&1 ||
         fail "Wine does not run in $WINEPREFIX"
-    read -r _ _ seen <<<"$(wintool screen)"
+    seen=$(wintool screen) || fail "wintool screen failed"
+    read -r _ _ seen <<<"$seen"
     if [[ "$seen" != "$dpi" ]]; then
         # The density is read when the desktop starts: set it, then restart.
         "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
             </dev/null >/dev/null 2>&1 || fail "could not set LogPixels"
         stop_wine
-        "$WINESERVER" -p
-        "$WINE" reg query 'HKCU\Control Panel\Desktop' </dev/null >/dev/null 2>&1
-        read -r _ _ seen <<<"$(wintool screen)"
+        start_wine_server
+        "$WINE" reg query 'HKCU\Control Panel\Desktop' </dev/null >/dev/null 2>&1 ||
+            fail "Wine does not run again in $WINEPREFIX"
+        seen=$(wintool screen) || fail "wintool screen failed"
+        read -r _ _ seen <<<"$seen"
         [[ "$seen" == "$dpi" ]] || fail "Wine runs at $seen dpi, not $dpi"
     fi
 }

@@ -8,6 +8,7 @@
 //   text CAPTION CLASS  text of the first child window of that class
 //   focus               class and text of the focused control
 //   box CAPTION         a message box: its text, buttons, icon, owner
+//   boxrect CAPTION     a message box's outer "X Y WIDTH HEIGHT" on screen
 //   control CAPTION ID  a dialog control: "X Y WIDTH HEIGHT VISIBLE TEXT"
 //   chars TEXT          posts TEXT as WM_CHAR to the focused control
 //   version EXE         file version and description resources
@@ -223,6 +224,15 @@ int wmain(int argc, wchar_t **argv) {
     }
     if (command == L"box" && argc == 3)
         return MessageBoxReport(argv[2]);
+    if (command == L"boxrect" && argc == 3) {
+        HWND box = FindWindowW(L"#32770", argv[2]);
+        if (!box)
+            Fail(std::wstring(L"no dialog captioned '") + argv[2] + L"'");
+        RECT outer;
+        GetWindowRect(box, &outer);
+        Print(RectText(outer));
+        return 0;
+    }
     if (command == L"control" && argc == 4) {
         HWND dialog = FindWindowW(L"#32770", argv[2]);
         HWND control = GetDlgItem(dialog ? dialog : TopLevel(argv[2]), _wtoi(argv[3]));
@@ -242,5 +252,5 @@ int wmain(int argc, wchar_t **argv) {
     }
     if (command == L"version" && argc == 3)
         return Version(argv[2]);
-    Fail(L"usage: wintool rect|screen|face|text|focus|box|control|chars|version ...");
+    Fail(L"usage: wintool rect|screen|face|text|focus|box|boxrect|control|chars|version ...");
 }

@@ -1,47 +1,36 @@
 #include "errorbox.h"
 
+#include "message.h"
+
 #include <QAbstractButton>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QTextBoundaryFinder>
+#include <QScreen>
+
+#include <algorithm>
+#include <cstdint>
 
 namespace {
 
-constexpr qsizetype kLineLength = 64;   // characters a line before a forced break
-constexpr qsizetype kShownLength = 640; // characters shown of a longer message
+// The box's title bar, icon, margins and button: the text's room is this much
+// narrower and lower than the box.
+constexpr int kBoxWidth = 100, kBoxHeight = 200;
 
-// Grapheme boundaries, so that a cut never splits a combining sequence or a pair.
-QList<qsizetype> Graphemes(const QString &text) {
-    QList<qsizetype> bounds;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    for (qsizetype at = 0; at >= 0 && at < text.size(); at = finder.toNextBoundary())
-        bounds.append(at);
-    bounds.append(text.size());
-    return bounds;
-}
-
-// A message has no break opportunities when it is one long entry, so the box
-// would grow wider than the screen; break it into lines and keep its two ends.
-QString ShownText(const QString &message) {
-    const QList<qsizetype> bounds = Graphemes(message);
-    const qsizetype count = bounds.size() - 1;
-    const auto slice = [&](qsizetype from, qsizetype to) {
-        QString lines;
-        for (qsizetype i = from; i < to; i += kLineLength) {
-            if (!lines.isEmpty())
-                lines += QLatin1Char('\n');
-            const qsizetype end = std::min(i + kLineLength, to);
-            lines += message.mid(bounds[i], bounds[end] - bounds[i]);
-        }
-        return lines;
-    };
-    if (count <= kLineLength)
-        return message;
-    if (count <= kShownLength)
-        return slice(0, count);
-    const qsizetype head = kShownLength / 2, tail = kShownLength / 4;
-    return slice(0, head) + QStringLiteral("\n…\n") + slice(count - tail, count);
+// What a box can show on `screen` in `font`. QMessageBox wraps a text at half
+// the screen's width, 500 pixels at most, and one still wider than its hard
+// limit anywhere, so no run stays on one line: only the lines must fit.
+TMessageLimits ScreenLimits(const QScreen *screen, const QFont &font) {
+    if (!screen)
+        return {SIZE_MAX, SIZE_MAX};
+    const QRect area = screen->availableGeometry();
+    const int wrapWidth = std::min(area.width() / 2, 500) - kBoxWidth;
+    const QFontMetrics metrics(font);
+    TMessageLimits limits =
+        BoxLimits(wrapWidth, wrapWidth, area.height() - kBoxHeight, metrics.horizontalAdvance(u'W'),
+                  metrics.horizontalAdvance(QChar(0xFF37)), metrics.lineSpacing());
+    limits.run = limits.total;
+    return limits;
 }
 
 } // namespace
@@ -51,7 +40,9 @@ TErrorBox::TErrorBox(const QString &title, const QString &message, QWidget *pare
     setWindowTitle(title);
     setIcon(QMessageBox::Critical);
     setTextFormat(Qt::PlainText);
-    setText(ShownText(message));
+    const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    setText(QString::fromStdString(
+        ShortenedMessage(message.toStdString(), ScreenLimits(screen, font()))));
     setStandardButtons(QMessageBox::Ok);
     setDefaultButton(QMessageBox::Ok);
     setEscapeButton(QMessageBox::Ok);

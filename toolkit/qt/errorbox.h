@@ -3,8 +3,9 @@
 
 #include <QMessageBox>
 
-// A stop icon, one OK button, the message as plain text. A message too long for
-// the screen is shown wrapped and cut in the middle; Ctrl+C still copies it whole.
+// A stop icon, one OK button, the message as plain text, which the box wraps.
+// A message too long for the screen is cut in the middle; Ctrl+C still copies
+// it whole.
 class TErrorBox : public QMessageBox {
     Q_OBJECT
 public:

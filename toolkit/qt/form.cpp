@@ -77,6 +77,12 @@ void TForm::BindByName(std::map<std::string, TAnyHandler> handlers) {
             throw std::logic_error("handler " + name + " is bound to nothing in the layout");
 }
 
+void TForm::setVisible(bool visible) {
+    if (visible && outerSize_.isEmpty() && !testAttribute(Qt::WA_WState_Created))
+        Place(QMargins()); // the frame is not known yet
+    QWidget::setVisible(visible);
+}
+
 void TForm::showEvent(QShowEvent *event) {
     if (outerSize_.isEmpty()) {
         outerSize_ = size();

@@ -49,6 +49,9 @@ protected:
     // The layout's size is the window's outer size, frame included; the frame is
     // known once the window manager has framed the window.
     void showEvent(QShowEvent *event) override;
+    // Placed before the window system's window is made: a window manager that
+    // takes only the place a window is created at (weston's) still centres it.
+    void setVisible(bool visible) override;
     bool event(QEvent *event) override;
     bool eventFilter(QObject *object, QEvent *event) override;
 

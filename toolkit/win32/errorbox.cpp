@@ -5,57 +5,49 @@
 
 #include <windows.h>
 
-#include <vector>
-
 namespace {
 
-constexpr std::size_t kLineLength = 64;   // characters a line before a forced break
-constexpr std::size_t kShownLength = 640; // characters shown of a longer message
+// Wine's box, measured at 96 dpi: as wide as its longest unbroken line plus
+// 74 pixels of icon, margins and frame; other text wrapped at 264 pixels, and
+// 94 pixels taller than its lines.
+constexpr int kBoxMargins = 74, kWrapWidth = 264, kBoxHeight = 94;
 
-bool IsLowSurrogate(wchar_t unit) {
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
-// Where each character starts, so that a cut never splits a surrogate pair.
-std::vector<std::size_t> Characters(const std::wstring &text) {
-    std::vector<std::size_t> starts;
-    for (std::size_t at = 0; at < text.size(); ++at)
-        if (at == 0 || !IsLowSurrogate(text[at]))
-            starts.push_back(at);
-    starts.push_back(text.size());
-    return starts;
-}
-
-// A message with no break opportunity (one long entry) would make the box
-// wider than the screen; break it into lines and keep its two ends.
-std::wstring Shown(const std::wstring &message) {
-    const std::vector<std::size_t> bounds = Characters(message);
-    const std::size_t count = bounds.size() - 1;
-    if (count <= kLineLength)
-        return message;
-    const auto slice = [&](std::size_t from, std::size_t to) {
-        std::wstring lines;
-        for (std::size_t i = from; i < to; i += kLineLength) {
-            if (!lines.empty())
-                lines += L'\n';
-            const std::size_t end = std::min(i + kLineLength, to);
-            lines += message.substr(bounds[i], bounds[end] - bounds[i]);
-        }
-        return lines;
-    };
-    if (count <= kShownLength)
-        return slice(0, count);
-    const std::size_t head = kShownLength / 2, tail = kShownLength / 4;
-    return slice(0, head) + L"\n\u2026\n" + slice(count - tail, count);
+// What fits on the monitor of `owner`, in the message font at its density.
+TMessageLimits MonitorLimits(HWND owner) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT &area = monitor.rcMonitor;
+    const HDC screen = GetDC(nullptr);
+    const int systemDpi = GetDeviceCaps(screen, LOGPIXELSY);
+    const int dpi = owner ? static_cast<int>(GetDpiForWindow(owner)) : systemDpi;
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    metrics.lfMessageFont.lfHeight = MulDiv(metrics.lfMessageFont.lfHeight, dpi, systemDpi);
+    const HFONT font = CreateFontIndirectW(&metrics.lfMessageFont);
+    const HGDIOBJ old = SelectObject(screen, font);
+    SIZE narrow{}, wide{};
+    GetTextExtentPoint32W(screen, L"W", 1, &narrow);
+    GetTextExtentPoint32W(screen, L"\uFF37", 1, &wide); // a full-width W
+    TEXTMETRICW text{};
+    GetTextMetricsW(screen, &text);
+    SelectObject(screen, old);
+    DeleteObject(font);
+    ReleaseDC(nullptr, screen);
+    const auto scaled = [dpi](int pixels) { return MulDiv(pixels, dpi, 96); };
+    return BoxLimits(area.right - area.left - scaled(kBoxMargins), scaled(kWrapWidth),
+                     area.bottom - area.top - scaled(kBoxHeight), narrow.cx, wide.cx,
+                     text.tmHeight);
 }
 
 } // namespace
 
-std::wstring ErrorBoxText(std::string_view message) {
-    return Shown(Widen(ErrorBoxMessage(message)));
+std::wstring ErrorBoxText(std::string_view message, TMessageLimits limits) {
+    return Widen(ShortenedMessage(ErrorBoxMessage(message), limits));
 }
 
 void ShowErrorBox(TWindowHandle owner, const std::wstring &title, std::string_view message) {
-    const std::wstring text = ErrorBoxText(message);
+    const std::wstring text = ErrorBoxText(message, MonitorLimits(owner));
     MessageBoxW(owner, text.c_str(), title.c_str(), MB_ICONSTOP | MB_OK);
 }

@@ -234,7 +234,10 @@ struct TFormWindow {
 
     static void RestoreFocus(TForm &form) {
         HWND target = form.focus_;
-        if (!target || !IsWindow(target) || !IsWindowEnabled(target) || !IsWindowVisible(target)) {
+        // The control's own visibility: while a minimised window is restored,
+        // the form itself is not shown yet, and IsWindowVisible says no for all.
+        if (!target || !IsChild(form.handle_, target) || !IsWindowEnabled(target) ||
+            !(GetWindowLongPtrW(target, GWL_STYLE) & WS_VISIBLE)) {
             const TControl *first = form.FocusOnActivation();
             target = first ? first->Handle() : nullptr;
         }
@@ -364,6 +367,16 @@ struct TFormWindow {
         case WM_IME_CHAR: {
             const TInputMethodScope scope(window);
             return Character(window, *edit, static_cast<char16_t>(wParam), lParam);
+        }
+        case WM_GETDLGCODE: {
+            // Enter and Escape would be the dialog's keys and never become
+            // characters: the field takes them, so the key handler sees 13 and 27.
+            const auto *keyMessage = reinterpret_cast<const MSG *>(lParam);
+            const LRESULT code = DefSubclassProc(window, message, wParam, lParam);
+            if (keyMessage && keyMessage->message == WM_KEYDOWN &&
+                (keyMessage->wParam == VK_RETURN || keyMessage->wParam == VK_ESCAPE))
+                return code | DLGC_WANTMESSAGE;
+            return code;
         }
         case WM_IME_COMPOSITION:
             if (lParam & GCS_RESULTSTR) {
