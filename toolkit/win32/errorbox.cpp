@@ -1,5 +1,6 @@
 #include "errorbox.h"
 
+#include "dpi.h"
 #include "message.h"
 #include "text.h"
 
@@ -20,7 +21,7 @@ TMessageLimits MonitorLimits(HWND owner) {
     const RECT &area = monitor.rcMonitor;
     const HDC screen = GetDC(nullptr);
     const int systemDpi = GetDeviceCaps(screen, LOGPIXELSY);
-    const int dpi = owner ? static_cast<int>(GetDpiForWindow(owner)) : systemDpi;
+    const int dpi = owner ? static_cast<int>(WindowDpi(owner)) : systemDpi;
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
     SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
