@@ -406,14 +406,14 @@ struct TFormWindow {
     static LRESULT CALLBACK Button(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                    UINT_PTR, DWORD_PTR) noexcept {
         TEdit *field = TEdit::lastFocused_;
-        const TInputMethodApi *imm = InputMethodApi();
         switch (message) {
         case WM_IME_STARTCOMPOSITION:
         case WM_IME_ENDCOMPOSITION:
             if (field)
                 return 0;
             break;
-        case WM_IME_COMPOSITION:
+        case WM_IME_COMPOSITION: {
+            const TInputMethodApi *imm = InputMethodApi();
             if (!field || !imm)
                 break;
             if (lParam & GCS_RESULTSTR) {
@@ -424,6 +424,7 @@ struct TFormWindow {
                 CompleteComposition(window);
             }
             return 0;
+        }
         case WM_IME_CHAR:
             if (!field)
                 break;
