@@ -7,6 +7,8 @@
 # of that source, at its line in LAYOUT.ui.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(TAVRELLO_LAYOUT_COMPILER ${CMAKE_CURRENT_LIST_DIR}/compile_layout.py)
+# The compiler reads the fields it writes from here: a change to it recompiles.
+get_filename_component(TAVRELLO_LAYOUT_HEADER ${CMAKE_CURRENT_LIST_DIR}/../toolkit/layout.h ABSOLUTE)
 
 function(tavrello_compile_layout target layout)
     cmake_parse_arguments(PARSE_ARGV 2 arg "" "NAME;FORM_HEADER" "")
@@ -15,7 +17,7 @@ function(tavrello_compile_layout target layout)
     add_custom_command(OUTPUT ${source}
         COMMAND Python3::Interpreter ${TAVRELLO_LAYOUT_COMPILER} ${layout} ${source}
                 --name ${arg_NAME} --form-header ${arg_FORM_HEADER}
-        DEPENDS ${layout} ${TAVRELLO_LAYOUT_COMPILER}
+        DEPENDS ${layout} ${TAVRELLO_LAYOUT_COMPILER} ${TAVRELLO_LAYOUT_HEADER}
         COMMENT "Compiling the layout ${arg_NAME} from ${layout}"
         VERBATIM)
     target_sources(${target} PRIVATE ${source})

@@ -12,6 +12,10 @@ class's fields and handlers, the written source has it check: each name the
 layout gives becomes a static_assert on the form class under a #line of
 LAYOUT.ui, so a control or handler the class lacks fails to compile at its
 line in the .ui file.
+
+The fields written, their order and their C++ types are read from
+toolkit/layout.h beside this script on every run; a header that no longer
+declares what SCHEMA below writes is refused as "layout.h: what is missing".
 """
 
 import argparse
@@ -19,6 +23,8 @@ import os
 import re
 import sys
 import tempfile
+from dataclasses import dataclass, field
+from typing import Callable
 from xml.parsers import expat
 
 
@@ -26,6 +32,10 @@ class LayoutError(Exception):
     def __init__(self, line, what):
         super().__init__(what)
         self.line = line
+
+
+class HeaderError(Exception):
+    """toolkit/layout.h and SCHEMA disagree: the compiler, not the layout, is out of date."""
 
 
 class Node:
@@ -79,7 +89,7 @@ def read_tree(data):
     return roots[0]
 
 
-# Reading the tree, as Designer writes it.
+# Values, as Designer writes them and as C++ is written.
 
 def text_of(node):
     """The text of an element that holds only text."""
@@ -116,6 +126,44 @@ def boolean(node):
     return text == "true"
 
 
+def cpp_string(text):
+    """A narrow string literal holding `text` as UTF-8."""
+    out = []
+    for ch in text:
+        if ch in '"\\':
+            out.append("\\" + ch)
+        elif ord(ch) < 0x20 or ord(ch) == 0x7F:
+            out.append("\\%03o" % ord(ch))
+        else:
+            out.append(ch)
+    return '"' + "".join(out) + '"'
+
+
+def cpp_bool(value):
+    return "true" if value else "false"
+
+
+@dataclass(frozen=True)
+class Rect:
+    x: int
+    y: int
+    width: int
+    height: int
+
+    def cpp(self):
+        return f"TLayoutRect{{{self.x}, {self.y}, {self.width}, {self.height}}}"
+
+
+@dataclass(frozen=True)
+class Font:
+    family: str      # empty: the window's
+    point_size: int  # 0: the window's
+    bold: bool
+
+    def cpp(self):
+        return f"TLayoutFont{{{cpp_string(self.family)}, {self.point_size}, {cpp_bool(self.bold)}}}"
+
+
 def rect(node):
     no_text(node)
     fields = {}
@@ -125,7 +173,7 @@ def rect(node):
         fields[child.name] = small_integer(child)
     if len(fields) != 4:
         raise LayoutError(node.line, "<rect> needs x, y, width and height")
-    return fields["x"], fields["y"], fields["width"], fields["height"]
+    return Rect(**fields)
 
 
 def font(node):
@@ -142,16 +190,270 @@ def font(node):
             bold = boolean(child)
         else:
             raise LayoutError(child.line, f"unexpected <{child.name}> in <font>")
-    return family, point_size, bold
+    return Font(family, point_size, bold)
 
 
-# The value types Designer writes that we read, by the kind of value they give.
-VALUE_TYPES = {"string": "text", "cstring": "text", "number": "number", "bool": "bool",
-               "rect": "rect", "font": "font"}
+@dataclass(frozen=True)
+class Element:
+    """A value element of Designer's, read into a Python value."""
+    shown: str  # its name in a refusal; <string> and <cstring> read alike
+    read: Callable[[Node], object]
+
+
+TEXT = Element("string", text_of)
+NUMBER = Element("number", lambda node: integer(node, -2**63, 2**63 - 1))
+BOOL = Element("bool", boolean)
+RECT = Element("rect", rect)
+FONT = Element("font", font)
+# The value elements we read, by their tag.
+ELEMENTS = {"string": TEXT, "cstring": TEXT, "number": NUMBER, "bool": BOOL, "rect": RECT,
+            "font": FONT}
+
+
+# The schema: what the toolkits build, and how each value reaches toolkit/layout.h.
+
+def no_check(value, line):
+    pass
+
+
+def check_color(value, line):
+    if not -2**31 <= value < 2**31:
+        raise LayoutError(line, f"'{value}' is out of range")
+
+
+IDENTIFIER = r"[A-Za-z_][A-Za-z0-9_]*"
+
+
+def identifier(line, what, name):
+    if not re.fullmatch(IDENTIFIER, name):
+        raise LayoutError(line, f"{what} '{name}' is not a C++ name")
+    return name
+
+
+POSITIONS = ("poDesigned", "poScreenCenter")
+
+
+def check_position(value, line):
+    if value not in POSITIONS:
+        raise LayoutError(line, f"position '{value}' is not one of " + ", ".join(POSITIONS))
+
+
+@dataclass(frozen=True)
+class ValueType:
+    """What a property holds: read from one element, checked, written into a field."""
+    element: Element
+    cpp_type: str  # its field's in toolkit/layout.h
+    write: Callable[[object], str]
+    check: Callable[[object, int], None] = no_check
+    # A handler's parameters, as the form class declares the method it names.
+    handler_parameters: str | None = None
+
+
+TEXT_VALUE = ValueType(TEXT, "std::string_view", cpp_string)
+BOOL_VALUE = ValueType(BOOL, "std::optional<bool>", cpp_bool)
+RECT_VALUE = ValueType(RECT, "std::optional<TLayoutRect>", Rect.cpp)
+FONT_VALUE = ValueType(FONT, "std::optional<TLayoutFont>", Font.cpp)
+COLOR_VALUE = ValueType(NUMBER, "std::optional<TColor>", str, check_color)
+POSITION_VALUE = ValueType(TEXT, "std::string_view", cpp_string, check_position)
+
+
+def handler(parameters):
+    return ValueType(TEXT, "std::string_view", cpp_string,
+                     lambda value, line: identifier(line, "handler", value), parameters)
+
+
+@dataclass(frozen=True)
+class ControlClass:
+    name: str        # the .ui file's and the form class field's, "TButton"
+    enumerator: str  # of TControlClass
+    takes_focus: bool  # may be a tab stop
+
+
+WINDOW_CLASS = "TForm"
+CONTROL_CLASSES = {c.name: c for c in (
+    ControlClass("TButton", "Button", True),
+    ControlClass("TEdit", "Edit", True),
+    ControlClass("TLabel", "Label", False),
+    ControlClass("TShape", "Shape", False),
+    ControlClass("TColorDialog", "ColorDialog", False),
+)}
+
+
+@dataclass(frozen=True)
+class Property:
+    name: str  # the .ui file's
+    type: ValueType
+    field: str  # of TLayout for the window, of TLayoutControl for a control
+    classes: tuple  # the classes that take it, WINDOW_CLASS for the window
+
+
+# The color dialog is never shown in the window: it takes no property.
+VISIBLE = (WINDOW_CLASS, "TButton", "TEdit", "TLabel", "TShape")
+CONTROLS = VISIBLE[1:]
+# Every property the toolkits build, one row each: the value it holds, the field
+# it fills, the classes that take it. A handler is a text naming a method of the form.
+SCHEMA = (
+    Property("geometry", RECT_VALUE, "geometry", VISIBLE),
+    Property("windowTitle", TEXT_VALUE, "windowTitle", (WINDOW_CLASS,)),
+    Property("font", FONT_VALUE, "font", VISIBLE),
+    Property("text", TEXT_VALUE, "text", ("TButton", "TEdit", "TLabel")),
+    Property("accessibleName", TEXT_VALUE, "accessibleName", CONTROLS),
+    Property("accessibleDescription", TEXT_VALUE, "accessibleDescription", CONTROLS),
+    Property("color", COLOR_VALUE, "color", (WINDOW_CLASS, "TShape")),
+    Property("fontColor", COLOR_VALUE, "fontColor", ("TLabel",)),
+    Property("autoSize", BOOL_VALUE, "autoSize", ("TLabel",)),
+    Property("position", POSITION_VALUE, "position", (WINDOW_CLASS,)),
+    Property("OnClick", handler("TObject *"), "onClick", ("TButton",)),
+    Property("OnKeyPress", handler("TObject *, TKey &"), "onKeyPress", ("TEdit",)),
+)
+
+
+def properties_of(class_name):
+    return {p.name: p for p in SCHEMA if class_name in p.classes}
+
+
+@dataclass(frozen=True)
+class Struct:
+    """A struct of toolkit/layout.h that the compiler writes."""
+    name: str
+    classes: tuple  # whose properties it holds
+    own: dict       # what the writer fills besides them, {field: C++ type}
+
+    def fields(self):
+        """{field: C++ type} of all the compiler may write into it."""
+        return {**self.own, **{p.field: p.type.cpp_type for p in SCHEMA
+                               if any(c in p.classes for c in self.classes)}}
+
+
+CLASS_ENUM = "TControlClass"
+CONTROL_STRUCT = Struct("TLayoutControl", tuple(CONTROL_CLASSES),
+                        {"kind": CLASS_ENUM, "name": "std::string_view"})
+WINDOW_STRUCT = Struct("TLayout", (WINDOW_CLASS,),
+                       {"name": "std::string_view",
+                        "controls": "std::span<const TLayoutControl>",
+                        "tabOrder": "std::span<const std::string_view>"})
+
+
+# What toolkit/layout.h declares.
+
+def without_comments(code):
+    return re.sub(r"//[^\n]*|/\*.*?\*/", " ", code, flags=re.S)
+
+
+def top_level_split(text, separator):
+    """`text` cut at each `separator` outside <>, (), {} and []."""
+    parts, depth, start = [], 0, 0
+    for i, ch in enumerate(text):
+        if ch in "<({[":
+            depth += 1
+        elif ch in ">)}]":
+            depth -= 1
+        elif ch == separator and depth == 0:
+            parts.append(text[start:i])
+            start = i + 1
+    return parts + [text[start:]]
+
+
+def cpp_type_text(text):
+    return re.sub(r"\s*([<>,*&])\s*", r"\1", " ".join(text.split()))
+
+
+def struct_fields(path, code, struct):
+    """{field: C++ type} of `struct`'s data members, in their order of declaration."""
+    found = re.search(r"\bstruct\s+" + struct + r"\s*\{(.*?)\n\};", code, re.S)
+    if not found:
+        raise HeaderError(f"{path}: no struct {struct}")
+    fields = {}
+    for statement in found.group(1).split(";"):
+        statement = re.sub(r"^\s*(public|protected|private)\s*:", "", statement).strip()
+        if not statement or "(" in statement:
+            continue  # a member function
+        # Cut each declarator's default: "= x" or "{x}".
+        declarators = [re.split(r"[={]", part, maxsplit=1)[0].strip()
+                       for part in top_level_split(statement, ",")]
+        # The type is all before the first declarator's name; it holds for the others.
+        first = re.fullmatch(r"(.+?)\s*\b(" + IDENTIFIER + ")", declarators[0], re.S)
+        if not first or not all(re.fullmatch(IDENTIFIER, d) for d in declarators[1:]):
+            raise HeaderError(f"{path}: cannot read {struct}'s member '{statement}'")
+        for name in [first.group(2), *declarators[1:]]:
+            fields[name] = cpp_type_text(first.group(1))
+    return fields
+
+
+def enumerators(path, code, enum):
+    found = re.search(r"\benum\s+class\s+" + enum + r"\b[^{;]*\{([^}]*)\}", code)
+    if not found:
+        raise HeaderError(f"{path}: no enum class {enum}")
+    return [part.split("=")[0].strip() for part in found.group(1).split(",") if part.strip()]
+
+
+def read_header(path):
+    """{struct: its fields in their order of declaration}, for the structs the compiler
+    writes, once toolkit/layout.h is found to declare everything SCHEMA writes."""
+    with open(path, encoding="utf-8") as file:
+        code = without_comments(file.read())
+    order = {}
+    for struct in (CONTROL_STRUCT, WINDOW_STRUCT):
+        declared = struct_fields(path, code, struct.name)
+        for name, cpp_type in struct.fields().items():
+            if name not in declared:
+                raise HeaderError(f"{path}: {struct.name} has no field '{name}' ({cpp_type})")
+            if declared[name] != cpp_type_text(cpp_type):
+                raise HeaderError(f"{path}: {struct.name}::{name} is a {declared[name]},"
+                                  f" not the {cpp_type} the layout compiler writes")
+        order[struct.name] = list(declared)
+    known = enumerators(path, code, CLASS_ENUM)
+    for control_class in CONTROL_CLASSES.values():
+        if control_class.enumerator not in known:
+            raise HeaderError(f"{path}: {CLASS_ENUM} has no {control_class.enumerator}"
+                              f" for {control_class.name}")
+    return order
+
+
+# Reading the layout.
+
+@dataclass
+class Setting:
+    property: Property
+    value: object
+    line: int  # its <property>'s
+
+
+@dataclass
+class Handler:
+    event: str  # the property's name, "OnClick"
+    name: str
+    line: int  # its value element's
+    parameters: str
+
+
+@dataclass
+class Widget:
+    """The window or a control, with the properties the layout gives it."""
+    line: int
+    class_name: str
+    name: str
+    settings: dict = field(default_factory=dict)  # property name: Setting
+    handlers: list = field(default_factory=list)
+
+    def read_property(self, node, properties):
+        name, value, value_node = property_value(node)
+        if name in self.settings:
+            raise LayoutError(node.line, f"property '{name}' given twice")
+        if name not in properties:
+            raise LayoutError(node.line, f"{self.class_name} {self.name} has no property '{name}'")
+        wanted = properties[name].type
+        if ELEMENTS[value_node.name] is not wanted.element:
+            raise LayoutError(value_node.line, f"property '{name}' of {self.name} takes a "
+                              f"<{wanted.element.shown}>, not a <{value_node.name}>")
+        wanted.check(value, value_node.line)
+        if wanted.handler_parameters is not None:
+            self.handlers.append(Handler(name, value, value_node.line, wanted.handler_parameters))
+        self.settings[name] = Setting(properties[name], value, node.line)
 
 
 def property_value(node):
-    """(name, kind, value, value element) of a <property>."""
+    """(name, value, value element) of a <property>."""
     name = node.attributes.get("name", "")
     if not name:
         raise LayoutError(node.line, "<property> without a name")
@@ -162,88 +464,11 @@ def property_value(node):
     if len(node.children) != 1:
         raise LayoutError(node.line, f"property '{name}' needs exactly one value")
     value = node.children[0]
-    kind = VALUE_TYPES.get(value.name)
-    if kind is None:
+    element = ELEMENTS.get(value.name)
+    if element is None:
         raise LayoutError(value.line,
                           f"property '{name}': value type <{value.name}> is not understood")
-    if kind == "text":
-        return name, kind, text_of(value), value
-    if kind == "number":
-        return name, kind, integer(value, -2**63, 2**63 - 1), value
-    if kind == "bool":
-        return name, kind, boolean(value), value
-    if kind == "rect":
-        return name, kind, rect(value), value
-    return name, kind, font(value), value
-
-
-# What the toolkits build: each class's properties, as (kind of value, field of
-# TLayoutControl or TLayout). A handler is a text naming a method of the form.
-COMMON = {"geometry": ("rect", "geometry"), "font": ("font", "font"),
-          "accessibleName": ("text", "accessibleName"),
-          "accessibleDescription": ("text", "accessibleDescription")}
-CONTROLS = {
-    "TButton": ("Button", {**COMMON, "text": ("text", "text"), "OnClick": ("handler", "onClick")}),
-    "TEdit": ("Edit", {**COMMON, "text": ("text", "text"),
-                       "OnKeyPress": ("handler", "onKeyPress")}),
-    "TLabel": ("Label", {**COMMON, "text": ("text", "text"), "fontColor": ("color", "fontColor"),
-                         "autoSize": ("bool", "autoSize")}),
-    "TShape": ("Shape", {**COMMON, "color": ("color", "color")}),
-    "TColorDialog": ("ColorDialog", {}),
-}
-WINDOW = {"geometry": ("rect", "geometry"), "windowTitle": ("text", "windowTitle"),
-          "font": ("font", "font"), "color": ("color", "color"),
-          "position": ("position", "position")}
-POSITIONS = ("poDesigned", "poScreenCenter")
-# The kind of value each takes, as Designer writes it.
-WRITTEN_AS = {"rect": "rect", "font": "font", "text": "text", "handler": "text",
-              "position": "text", "color": "number", "bool": "bool"}
-# What a handler of each event is, as the form class declares it.
-EVENTS = {"OnClick": "void (%s::*)(TObject *)", "OnKeyPress": "void (%s::*)(TObject *, TKey &)"}
-
-
-def identifier(line, what, name):
-    if not re.fullmatch(r"[A-Za-z_][A-Za-z0-9_]*", name):
-        raise LayoutError(line, f"{what} '{name}' is not a C++ name")
-    return name
-
-
-class Control:
-    def __init__(self, node, class_name, name, schema):
-        self.line = node.line
-        self.class_name = class_name
-        self.name = name
-        self.values = {}   # field: value
-        self.handlers = [] # (event, handler name, line)
-        self.children = []
-        for child in node.children:
-            if child.name == "property":
-                self.read_property(child, schema)
-            elif child.name == "widget":
-                self.children.append(child)
-            else:
-                raise LayoutError(child.line, f"unexpected <{child.name}> in <widget>")
-
-    def read_property(self, node, schema):
-        name, kind, value, value_node = property_value(node)
-        if name in (given for given, _, _ in self.values.values()):
-            raise LayoutError(node.line, f"property '{name}' given twice")
-        if name not in schema:
-            raise LayoutError(node.line, f"{self.class_name} {self.name} has no property '{name}'")
-        wanted, field = schema[name]
-        if WRITTEN_AS[wanted] != kind:
-            element = "string" if WRITTEN_AS[wanted] == "text" else WRITTEN_AS[wanted]
-            raise LayoutError(value_node.line, f"property '{name}' of {self.name} takes a "
-                              f"<{element}>, not a <{value_node.name}>")
-        if wanted == "color" and not -2**31 <= value < 2**31:
-            raise LayoutError(value_node.line, f"'{value}' is out of range")
-        if wanted == "handler":
-            identifier(value_node.line, "handler", value)
-            self.handlers.append((name, value, value_node.line))
-        if wanted == "position" and value not in POSITIONS:
-            raise LayoutError(value_node.line, f"position '{value}' is not one of "
-                              + ", ".join(POSITIONS))
-        self.values[field] = (name, value, node.line)
+    return name, element.read(value), value
 
 
 def widget_names(node):
@@ -255,21 +480,36 @@ def widget_names(node):
     return class_name, identifier(node.line, "control", name)
 
 
-def read_layout(data):
-    root = read_tree(data)
+def read_widget(node, class_name, name):
+    """The widget and the <widget> elements it holds."""
+    widget = Widget(node.line, class_name, name)
+    properties = properties_of(class_name)
+    held = []
+    for child in node.children:
+        if child.name == "property":
+            widget.read_property(child, properties)
+        elif child.name == "widget":
+            held.append(child)
+        else:
+            raise LayoutError(child.line, f"unexpected <{child.name}> in <widget>")
+    return widget, held
+
+
+def read_window(root):
+    """The window, its controls' <widget> elements and the <tabstops>, if any."""
     if root.name != "ui":
         raise LayoutError(root.line, f"the root element is <{root.name}>, not <ui>")
     no_text(root)
-    window, tabstops = None, None
+    window, controls, tabstops = None, [], None
     for child in root.children:
         if child.name == "widget":
             if window:
                 raise LayoutError(child.line, "a second top-level <widget>")
             class_name, name = widget_names(child)
-            if class_name != "TForm":
+            if class_name != WINDOW_CLASS:
                 raise LayoutError(child.line,
-                                  f"the layout's window is a {class_name}, not a TForm")
-            window = Control(child, class_name, name, WINDOW)
+                                  f"the layout's window is a {class_name}, not a {WINDOW_CLASS}")
+            window, controls = read_widget(child, class_name, name)
         elif child.name == "tabstops":
             no_text(child)
             tabstops = child
@@ -280,23 +520,28 @@ def read_layout(data):
             raise LayoutError(child.line, f"unexpected <{child.name}> in <ui>")
     if not window:
         raise LayoutError(root.line, "no <widget> in <ui>")
-    if "font" in window.values:
-        _, (_, point_size, _), line = window.values["font"]
-        if not point_size:
-            raise LayoutError(line, "the window's font needs a point size")
+    window_font = window.settings.get("font")
+    if window_font and not window_font.value.point_size:
+        raise LayoutError(window_font.line, "the window's font needs a point size")
+    return window, controls, tabstops
 
+
+def read_controls(nodes, window):
     controls = []
-    for node in window.children:
+    for node in nodes:
         class_name, name = widget_names(node)
-        if class_name not in CONTROLS:
+        if class_name not in CONTROL_CLASSES:
             raise LayoutError(node.line, f"no such control class '{class_name}'")
-        control = Control(node, class_name, name, CONTROLS[class_name][1])
-        if control.children:
-            raise LayoutError(control.children[0].line, f"{name}: a control cannot hold controls")
+        control, held = read_widget(node, class_name, name)
+        if held:
+            raise LayoutError(held[0].line, f"{name}: a control cannot hold controls")
         if any(c.name == name for c in controls) or name == window.name:
             raise LayoutError(node.line, f"two controls are named '{name}'")
         controls.append(control)
+    return controls
 
+
+def read_tab_order(tabstops, controls):
     tab_order = []
     for stop in tabstops.children if tabstops else []:
         if stop.name != "tabstop":
@@ -305,58 +550,32 @@ def read_layout(data):
         control = next((c for c in controls if c.name == name), None)
         if not control:
             raise LayoutError(stop.line, f"tab stop '{name}' names no control")
-        if control.class_name not in ("TButton", "TEdit"):
+        if not CONTROL_CLASSES[control.class_name].takes_focus:
             raise LayoutError(stop.line,
                               f"tab stop '{name}' is a {control.class_name}, which takes no focus")
         if name in tab_order:
             raise LayoutError(stop.line, f"tab stop '{name}' given twice")
         tab_order.append(name)
-    return window, controls, tab_order
+    return tab_order
 
 
-# Writing C++.
-
-def cpp_string(text):
-    """A narrow string literal holding `text` as UTF-8."""
-    out = []
-    for ch in text:
-        if ch in '"\\':
-            out.append("\\" + ch)
-        elif ord(ch) < 0x20 or ord(ch) == 0x7F:
-            out.append("\\%03o" % ord(ch))
-        else:
-            out.append(ch)
-    return '"' + "".join(out) + '"'
+def read_layout(data):
+    window, nodes, tabstops = read_window(read_tree(data))
+    controls = read_controls(nodes, window)
+    return window, controls, read_tab_order(tabstops, controls)
 
 
-def cpp_value(kind, value):
-    if kind == "rect":
-        return "TLayoutRect{%d, %d, %d, %d}" % value
-    if kind == "font":
-        family, point_size, bold = value
-        return "TLayoutFont{%s, %d, %s}" % (cpp_string(family), point_size,
-                                            "true" if bold else "false")
-    if kind == "bool":
-        return "true" if value else "false"
-    if kind == "color":
-        return str(value)
-    return cpp_string(value)
+# Writing the layout.
+
+def initializers(widget, own, order, indent):
+    """The designated initializers of `widget`'s fields, `own` first, in `order`."""
+    values = dict(own)
+    for setting in widget.settings.values():
+        values[setting.property.field] = setting.property.type.write(setting.value)
+    return "".join(f"{indent}.{name} = {values[name]},\n" for name in order if name in values)
 
 
-# The fields of TLayoutControl and TLayout, in their order of declaration:
-# designated initializers must follow it.
-CONTROL_FIELDS = ("geometry", "font", "text", "accessibleName", "accessibleDescription", "color",
-                  "fontColor", "autoSize", "onClick", "onKeyPress")
-WINDOW_FIELDS = ("geometry", "windowTitle", "font", "color", "position")
-
-
-def initializers(control, schema, fields, indent):
-    kinds = {field: kind for kind, field in schema.values()}
-    return "".join(f"{indent}.{field} = {cpp_value(kinds[field], control.values[field][1])},\n"
-                   for field in fields if field in control.values)
-
-
-def write_source(source, window, controls, tab_order, symbol, form_header):
+def write_source(source, field_order, window, controls, tab_order, symbol, form_header):
     form = window.name
     line_file = cpp_string(os.path.abspath(source))
     out = [f"// Written from {os.path.basename(source)} by cmake/compile_layout.py; do not edit.\n",
@@ -365,26 +584,25 @@ def write_source(source, window, controls, tab_order, symbol, form_header):
            "#include <string_view>\n#include <type_traits>\n\n"
            "namespace {\n\n"]
     if controls:
-        out.append("constexpr TLayoutControl controls[] = {\n")
+        out.append(f"constexpr {CONTROL_STRUCT.name} controls[] = {{\n")
         for control in controls:
-            kind, schema = CONTROLS[control.class_name]
-            out.append(f"    {{\n        .kind = TControlClass::{kind},\n"
-                       f"        .name = {cpp_string(control.name)},\n")
-            out.append(initializers(control, schema, CONTROL_FIELDS, " " * 8))
-            out.append("    },\n")
+            own = {"kind": f"{CLASS_ENUM}::{CONTROL_CLASSES[control.class_name].enumerator}",
+                   "name": cpp_string(control.name)}
+            out.append("    {\n" + initializers(control, own, field_order[CONTROL_STRUCT.name],
+                                                " " * 8) + "    },\n")
         out.append("};\n\n")
     if tab_order:
         out.append("constexpr std::string_view tabOrder[] = {"
                    + ", ".join(cpp_string(name) for name in tab_order) + "};\n\n")
     out.append("} // namespace\n\n")
-    out.append(f"extern const TLayout {symbol};\nconstexpr TLayout {symbol}{{\n"
-               f"    .name = {cpp_string(form)},\n")
-    out.append(initializers(window, WINDOW, WINDOW_FIELDS, " " * 4))
+    own = {"name": cpp_string(form)}
     if controls:
-        out.append("    .controls = controls,\n")
+        own["controls"] = "controls"
     if tab_order:
-        out.append("    .tabOrder = tabOrder,\n")
-    out.append("};\n\n")
+        own["tabOrder"] = "tabOrder"
+    out.append(f"extern const {WINDOW_STRUCT.name} {symbol};\n"
+               f"constexpr {WINDOW_STRUCT.name} {symbol}{{\n"
+               + initializers(window, own, field_order[WINDOW_STRUCT.name], " " * 4) + "};\n\n")
 
     # The checks are compiled at the .ui file's lines, so that the compiler's
     # error names the control or handler where the layout gives it.
@@ -395,14 +613,17 @@ def write_source(source, window, controls, tab_order, symbol, form_header):
                    f"{control.class_name} *>,\n"
                    f"                  \"{control.name} is a {control.class_name}: {form} needs "
                    f"a field {control.class_name} *{control.name}\");\n")
-        for event, handler, line in control.handlers:
-            out.append(f"#line {line} {line_file}\n"
-                       f"    static_assert(std::is_same_v<decltype(&{form}::{handler}), "
-                       f"{EVENTS[event] % form}>,\n"
-                       f"                  \"{control.name}.{event}: {form}::{handler} is not "
+        for h in control.handlers:
+            out.append(f"#line {h.line} {line_file}\n"
+                       f"    static_assert(std::is_same_v<decltype(&{form}::{h.name}), "
+                       f"void ({form}::*)({h.parameters})>,\n"
+                       f"                  \"{control.name}.{h.event}: {form}::{h.name} is not "
                        f"a handler of that event\");\n")
     out.append("};\n")
     return "".join(out)
+
+
+HEADER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "toolkit", "layout.h")
 
 
 def main():
@@ -413,6 +634,11 @@ def main():
     arguments.add_argument("--form-header", required=True,
                            help="the header that declares the form class")
     options = arguments.parse_args()
+    try:
+        field_order = read_header(os.path.normpath(HEADER))
+    except HeaderError as error:
+        print(error, file=sys.stderr)
+        return 1
     with open(options.layout, "rb") as file:
         data = file.read()
     try:
@@ -420,7 +646,7 @@ def main():
     except LayoutError as error:
         print(f"{options.layout}:{error.line}: {error}", file=sys.stderr)
         return 1
-    text = write_source(options.layout, window, controls, tab_order, options.name,
+    text = write_source(options.layout, field_order, window, controls, tab_order, options.name,
                         options.form_header)
     # Written whole or not at all, so a failed run leaves no half source behind.
     folder = os.path.dirname(os.path.abspath(options.output))
