@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The metainfo as AppStream's validator reads it: no error, warning or info,
-# but for the two this project answers for, each said out loud.
+# The metainfo as AppStream's validator reads it: no error, warning, info or
+# pedantic note, but for the two this project answers for, each said out loud.
 # Usage: metainfo.sh METAINFO
 set -euo pipefail
 metainfo=$1
@@ -11,22 +11,26 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 status=0
 report=$(appstreamcli validate --no-net --format=yaml "$metainfo" 2>&1) || status=$?
-validator=$(sed -n 's/^Validator: //p' <<<"$report")
-passed=$(sed -n 's/^Passed: //p' <<<"$report")
+# AppStream before 1.2 reports in YAML's block style, 1.2 in its flow style
+# (JSON's shape): both read as "key: value" lines once the indentation,
+# list dashes, quotes and commas are gone.
+fields=$(sed -E 's/^[[:space:]]*(- )?//; s/,$//; s/^"([A-Za-z]+)": /\1: /; s/^([A-Za-z]+): "(.*)"$/\1: \2/' <<<"$report")
+validator=$(sed -n 's/^Validator: //p' <<<"$fields")
+passed=$(sed -n 's/^Passed: //p' <<<"$fields")
 [[ -n "$validator" && -n "$passed" ]] || fail "appstreamcli gave no report (status $status): $report"
 echo "AppStream $validator: passed: $passed (status $status)"
 
 # One line per issue: tag, severity, hint.
 issues=$(awk '
     function flush() { if (tag != "") print tag, severity, hint; tag = severity = hint = "" }
-    /^- tag: / { flush(); tag = $3 }
-    /^  severity: / { severity = $2 }
-    /^  hint: / { sub(/^  hint: /, ""); hint = $0 }
-    END { flush() }' <<<"$report")
+    /^tag: / { flush(); tag = $2 }
+    /^severity: / { severity = $2 }
+    /^hint: / { sub(/^hint: /, ""); hint = $0 }
+    END { flush() }' <<<"$fields")
 
 wrong=()
 while read -r tag severity hint; do
-    [[ -n "$tag" && "$severity" != pedantic ]] || continue
+    [[ -n "$tag" ]] || continue
     if [[ "$tag" == url-homepage-missing ]]; then
         echo "the one remaining warning: url-homepage-missing: the project has no homepage to name"
     elif [[ "$tag $hint" == "unknown-tag developer" && "$validator" == 0.* ]]; then

@@ -85,8 +85,8 @@ void TestAccessibility::errorBoxIsAnAlert() {
     QString text;
     ScriptedDialogs dialogs([&](QDialog &dialog) {
         role = Of(&dialog)->role();
-        text =
-            Of(&dialog)->text(QAccessible::Name) + "|" + static_cast<QMessageBox &>(dialog).text();
+        text = Of(&dialog)->text(QAccessible::Name) + "|" +
+               Of(&dialog)->text(QAccessible::Description);
         return int(QMessageBox::Ok);
     });
     form->Edit1->SetText("zz");

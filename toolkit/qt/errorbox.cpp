@@ -43,6 +43,10 @@ TErrorBox::TErrorBox(const QString &title, const QString &message, QWidget *pare
     const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
     setText(QString::fromStdString(
         ShortenedMessage(message.toStdString(), ScreenLimits(screen, font()))));
+    // Said outright: Qt 6.11 names a message box by its text, so that a screen
+    // reader would read the message twice and never the caption.
+    setAccessibleName(title);
+    setAccessibleDescription(text());
     setStandardButtons(QMessageBox::Ok);
     setDefaultButton(QMessageBox::Ok);
     setEscapeButton(QMessageBox::Ok);
