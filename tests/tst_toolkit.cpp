@@ -1,6 +1,5 @@
 #include "testing.h"
 
-#include "ansi.h"
 #include "colorcode.h"
 #include "contrast.h"
 #include "controls.h"
@@ -9,6 +8,7 @@
 #include "form.h"
 #include "layout.h"
 #include "message.h"
+#include "text.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -126,8 +126,8 @@ private slots:
     void contrastRatio();
     void readableColor_data();
     void readableColor();
-    void ansiLength_data();
-    void ansiLength();
+    void cp932Length_data();
+    void cp932Length();
     void systemColorsResolveThroughThePalette();
     void bindingByName();
     void bindingRejectsUnknownOrUnusedNames_data();
@@ -287,7 +287,7 @@ void TestToolkit::readableColor() {
     QCOMPARE(ReadableColor(0x800000, background, {link, text}), shown);
 }
 
-void TestToolkit::ansiLength_data() {
+void TestToolkit::cp932Length_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("bytes");
     QTest::newRow("empty") << "" << 0;
@@ -300,10 +300,10 @@ void TestToolkit::ansiLength_data() {
     QTest::newRow("combining accent not in CP932") << "e\u0301" << 2;
 }
 
-void TestToolkit::ansiLength() {
+void TestToolkit::cp932Length() {
     QFETCH(QString, text);
     QFETCH(int, bytes);
-    QCOMPARE(AnsiLength(text), std::size_t(bytes));
+    QCOMPARE(Cp932Length(text), std::size_t(bytes));
 }
 
 void TestToolkit::systemColorsResolveThroughThePalette() {

@@ -91,3 +91,18 @@ std::map<std::string, TAnyHandler> MakeHandlers(Form *form,
     }
     return bound;
 }
+
+// A control's event as the layout binds it: the slot to fill with the handler
+// of that name.
+struct TEventBinding {
+    std::string control;
+    const char *event; // "OnClick" or "OnKeyPress"
+    std::string handler;
+    std::variant<TNotifyEvent *, TKeyPressEvent *> slot;
+};
+
+// Fills each binding's slot with the handler of its name in `handlers`. Throws
+// std::logic_error for a name with no handler or one of another kind, and for
+// a handler that no binding takes.
+void BindHandlers(const std::map<std::string, TAnyHandler> &handlers,
+                  const std::vector<TEventBinding> &bindings);

@@ -21,3 +21,9 @@ bool Dispatch(const std::function<void()> &handler) noexcept {
     }
     return false;
 }
+
+bool KeyPressApplies(const TKeyPressEvent &handler, TObject *field, TKey &key) {
+    if (handler && !Dispatch([&] { handler(field, key); }))
+        return false;
+    return key != 0 && key <= 0x10FFFF;
+}

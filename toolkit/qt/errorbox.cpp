@@ -36,13 +36,14 @@ TMessageLimits ScreenLimits(const QScreen *screen, const QFont &font) {
 } // namespace
 
 TErrorBox::TErrorBox(const QString &title, const QString &message, QWidget *parent)
-    : QMessageBox(parent), message_(message) {
+    : QMessageBox(parent),
+      message_(QString::fromStdString(ErrorBoxMessage(message.toStdString()))) {
     setWindowTitle(title);
     setIcon(QMessageBox::Critical);
     setTextFormat(Qt::PlainText);
     const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
-    setText(QString::fromStdString(
-        ShortenedMessage(message.toStdString(), ScreenLimits(screen, font()))));
+    setText(
+        QString::fromStdString(ErrorBoxText(message.toStdString(), ScreenLimits(screen, font()))));
     setStandardButtons(QMessageBox::Ok);
     setDefaultButton(QMessageBox::Ok);
     setEscapeButton(QMessageBox::Ok);
