@@ -29,7 +29,7 @@ struct TControlField {
 // whose names `nameOf` gives. Throws std::logic_error for an unknown name, a
 // control of another class, or a control that no field takes.
 template <class Control, class NameOf>
-void BindFields(std::initializer_list<TControlField> fields, std::vector<Control *> controls,
+void BindFields(const std::vector<TControlField> &fields, std::vector<Control *> controls,
                 NameOf nameOf) {
     for (const TControlField &field : fields) {
         const auto found = std::find_if(controls.begin(), controls.end(), [&](Control *control) {

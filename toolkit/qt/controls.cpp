@@ -225,11 +225,18 @@ void TEdit::inputMethodEvent(QInputMethodEvent *event) {
         for (char32_t character : commit.toUcs4()) {
             TKey key = character;
             const bool apply = KeyPressApplies(OnKeyPress, this, key);
+            // A control character the handler left acts as its key does (a
+            // Backspace deletes), as it would have typed on the keyboard.
+            const bool asKey = apply && (key < U' ' || key == 0x7F);
             QInputMethodEvent step;
-            step.setCommitString(apply ? QString::fromUcs4(&key, 1) : QString(), replaceFrom,
-                                 replaceLength);
+            step.setCommitString(apply && !asKey ? QString::fromUcs4(&key, 1) : QString(),
+                                 replaceFrom, replaceLength);
             replaceFrom = replaceLength = 0;
             QLineEdit::inputMethodEvent(&step);
+            if (asKey) {
+                QKeyEvent typed = KeyEventOf(key);
+                ApplyKey(&typed);
+            }
         }
         QInputMethodEvent composition(event->preeditString(), event->attributes());
         QLineEdit::inputMethodEvent(&composition);

@@ -38,7 +38,7 @@ TForm::TForm(const TLayout &layout, QWidget *parent) : QWidget(parent) {
         findChild<QWidget *>(LayoutText(layout.tabOrder.front()))->setFocus();
 }
 
-void TForm::BindControls(std::initializer_list<TControlField> fields) {
+void TForm::BindControls(const std::vector<TControlField> &fields) {
     BindFields(fields, controls_,
                [](const QWidget &control) { return control.objectName().toStdString(); });
 }
