@@ -7,17 +7,14 @@ void BindHandlers(const std::map<std::string, TAnyHandler> &handlers,
     std::set<std::string> used;
     for (const TEventBinding &binding : bindings) {
         const auto found = handlers.find(binding.handler);
-        const bool bound =
-            found != handlers.end() && std::visit(
-                                           [&](auto *slot) {
-                                               using Slot = std::remove_pointer_t<decltype(slot)>;
-                                               if (!std::holds_alternative<Slot>(found->second))
-                                                   return false;
-                                               *slot = std::get<Slot>(found->second);
-                                               return true;
-                                           },
-                                           binding.slot);
-        if (!bound)
+        const auto fill = [&](auto *slot) {
+            using Slot = std::remove_pointer_t<decltype(slot)>;
+            if (!std::holds_alternative<Slot>(found->second))
+                return false; // a handler of the other kind
+            *slot = std::get<Slot>(found->second);
+            return true;
+        };
+        if (found == handlers.end() || !std::visit(fill, binding.slot))
             throw std::logic_error("no handler " + binding.handler + " for " + binding.control +
                                    "." + binding.event);
         used.insert(binding.handler);
