@@ -1,25 +1,33 @@
 #include "binding.h"
 
-#include <set>
+#include <algorithm>
+
+namespace {
+
+// Fills `slot` with `handler` when it is of the slot's kind.
+template <class Slot> bool Fill(Slot *slot, const TAnyHandler &handler) {
+    const Slot *same = std::get_if<Slot>(&handler);
+    if (same)
+        *slot = *same;
+    return same != nullptr;
+}
+
+} // namespace
 
 void BindHandlers(const std::map<std::string, TAnyHandler> &handlers,
                   const std::vector<TEventBinding> &bindings) {
-    std::set<std::string> used;
     for (const TEventBinding &binding : bindings) {
         const auto found = handlers.find(binding.handler);
-        const auto fill = [&](auto *slot) {
-            using Slot = std::remove_pointer_t<decltype(slot)>;
-            if (!std::holds_alternative<Slot>(found->second))
-                return false; // a handler of the other kind
-            *slot = std::get<Slot>(found->second);
-            return true;
-        };
-        if (found == handlers.end() || !std::visit(fill, binding.slot))
+        TNotifyEvent *const *click = std::get_if<TNotifyEvent *>(&binding.slot);
+        TKeyPressEvent *const *keyPress = std::get_if<TKeyPressEvent *>(&binding.slot);
+        const bool filled = found != handlers.end() &&
+                            (click ? Fill(*click, found->second) : Fill(*keyPress, found->second));
+        if (!filled)
             throw std::logic_error("no handler " + binding.handler + " for " + binding.control +
                                    "." + binding.event);
-        used.insert(binding.handler);
     }
     for (const auto &[name, handler] : handlers)
-        if (!used.count(name))
+        if (std::none_of(bindings.begin(), bindings.end(),
+                         [&](const TEventBinding &binding) { return binding.handler == name; }))
             throw std::logic_error("handler " + name + " is bound to nothing in the layout");
 }

@@ -1,5 +1,7 @@
 #include "errorbox.h"
 
+#include "application.h"
+#include "events.h"
 #include "message.h"
 
 #include <QAbstractButton>
@@ -73,4 +75,8 @@ void TErrorBox::keyPressEvent(QKeyEvent *event) {
         return;
     }
     QMessageBox::keyPressEvent(event);
+}
+
+void ShowHandlerFailure(const std::string &message) {
+    Application->HandleException(message);
 }

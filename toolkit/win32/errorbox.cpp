@@ -1,6 +1,8 @@
 #include "errorbox.h"
 
+#include "application.h"
 #include "dpi.h"
+#include "events.h"
 #include "gdi.h"
 #include "message.h"
 #include "text.h"
@@ -47,4 +49,8 @@ TMessageLimits MonitorLimits(HWND owner) {
 void ShowErrorBox(TWindowHandle owner, const std::wstring &title, std::string_view message) {
     const std::wstring text = Widen(ErrorBoxText(message, MonitorLimits(owner)));
     MessageBoxW(owner, text.c_str(), title.c_str(), MB_ICONSTOP | MB_OK);
+}
+
+void ShowHandlerFailure(const std::string &message) {
+    Application->HandleException(message);
 }
