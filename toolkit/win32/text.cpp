@@ -59,5 +59,7 @@ std::size_t Cp932Length(std::wstring_view text) {
         else
             characters += unit;
     }
-    return Cp932Length(characters, IsValidCodePage(932) ? Cp932Bytes : nullptr);
+    // A system without the code page converts nothing with it, not even "A".
+    static const bool hasCp932 = Cp932Bytes(U'A') == 1;
+    return Cp932Length(characters, hasCp932 ? Cp932Bytes : nullptr);
 }
