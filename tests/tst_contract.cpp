@@ -79,28 +79,35 @@ TEST_CASE("handlers bound by name") {
         CHECK(key == U'!');
     }
 
-    struct Row {
-        const char *name;
-        std::vector<TEventBinding> bindings;
-        const char *message;
-    };
-    const std::vector<Row> bad = {
-        {"a name with no handler",
-         {{"btnA", "OnClick", "btnClik", &click},
-          {"Edit1", "OnKeyPress", "EditKeyPress", &keyPress}},
-         "no handler btnClik for btnA.OnClick"},
-        {"a handler of another kind",
-         {{"btnA", "OnClick", "EditKeyPress", &click},
-          {"Edit1", "OnKeyPress", "EditKeyPress", &keyPress}},
-         "no handler EditKeyPress for btnA.OnClick"},
-        {"a handler bound to nothing",
-         {{"btnA", "OnClick", "btnClick", &click}},
-         "handler EditKeyPress is bound to nothing in the layout"},
-        {"no binding at all", {}, "handler EditKeyPress is bound to nothing in the layout"},
-    };
-    for (const Row &row : bad) {
-        CAPTURE(row.name);
-        CHECK_THROWS_WITH_AS(BindHandlers(handlers, row.bindings), row.message, std::logic_error);
+    SUBCASE("refusals name what is wrong") {
+        struct Row {
+            const char *name;
+            std::vector<TEventBinding> bindings;
+            const char *message;
+        };
+        const std::vector<Row> bad = {
+            {"a name with no handler",
+             {{"btnA", "OnClick", "btnClik", &click},
+              {"Edit1", "OnKeyPress", "EditKeyPress", &keyPress}},
+             "no handler btnClik for btnA.OnClick"},
+            {"a handler of another kind",
+             {{"btnA", "OnClick", "EditKeyPress", &click},
+              {"Edit1", "OnKeyPress", "EditKeyPress", &keyPress}},
+             "no handler EditKeyPress for btnA.OnClick"},
+            {"a click handler for a key press",
+             {{"btnA", "OnClick", "btnClick", &click},
+              {"Edit1", "OnKeyPress", "btnClick", &keyPress}},
+             "no handler btnClick for Edit1.OnKeyPress"},
+            {"a handler bound to nothing",
+             {{"btnA", "OnClick", "btnClick", &click}},
+             "handler EditKeyPress is bound to nothing in the layout"},
+            {"no binding at all", {}, "handler EditKeyPress is bound to nothing in the layout"},
+        };
+        for (const Row &row : bad) {
+            CAPTURE(row.name);
+            CHECK_THROWS_WITH_AS(BindHandlers(handlers, row.bindings), row.message,
+                                 std::logic_error);
+        }
     }
 }
 
