@@ -1,19 +1,18 @@
 #include "testing.h"
 
-#include "ansi.h"
 #include "colorcode.h"
-#include "contrast.h"
 #include "controls.h"
 #include "environment.h"
 #include "errorbox.h"
 #include "form.h"
 #include "layout.h"
-#include "message.h"
+#include "text.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QMenu>
 #include <QTemporaryDir>
 
@@ -22,10 +21,10 @@
 #include <unistd.h>
 
 #include <array>
-#include <cmath>
 #include <cstring>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -59,14 +58,14 @@ class FixtureForm : private FixtureLayout, public TForm {
 public:
     FixtureForm(const char *clickName, const char *keyName)
         : FixtureLayout(clickName, keyName), TForm(FixtureLayout::layout) {}
-    void Bind() {
-        BindControls({{"button", &button}, {"edit", &edit}});
+    void Bind() { Bind({{"button", &button}, {"edit", &edit}}); }
+    void Bind(const std::vector<TControlField> &fields) {
+        BindControls(fields);
         BindEvents<FixtureForm>({
             {"buttonClick", &FixtureForm::buttonClick},
             {"editKeyPress", &FixtureForm::editKeyPress},
         });
     }
-    void BindFields(std::initializer_list<TControlField> fields) { BindControls(fields); }
     void buttonClick(TObject *sender) {
         clickedBy = sender;
         if (failClick)
@@ -104,207 +103,56 @@ struct FieldFixture {
     TButton *button;
 };
 
-QString Shown(const std::string &text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
+// Where the binding table's fields point: kept from row to row, reset by each.
+struct BoundFields {
+    TButton *button = nullptr;
+    TEdit *edit = nullptr;
+    TLabel *label = nullptr;
+} bound;
 
 } // namespace
 
 Q_DECLARE_METATYPE(std::function<void()>)
+Q_DECLARE_METATYPE(std::vector<TControlField>)
 
+// The Qt toolkit, unit by unit. The rules it shares with the Win32 toolkit are
+// tested in tst_contract.cpp; here, one row each shows that Qt passes them on.
 class TestToolkit : public QObject {
     Q_OBJECT
 
 private slots:
-    void closingPeriod_data();
-    void closingPeriod();
-    void shortenedMessage_data();
-    void shortenedMessage();
-    void boxLimits_data();
-    void boxLimits();
-    void contrastRatio_data();
-    void contrastRatio();
-    void readableColor_data();
-    void readableColor();
-    void ansiLength_data();
-    void ansiLength();
+    // Colors and texts at Qt's edge
     void systemColorsResolveThroughThePalette();
-    void bindingByName();
-    void bindingRejectsUnknownOrUnusedNames_data();
-    void bindingRejectsUnknownOrUnusedNames();
+    void cp932Length_data();
+    void cp932Length();
+
+    // The form: built from its layout, its fields and handlers bound by name
     void layoutBuildsControlsAndFocusesTheFirstTabStop();
-    void controlBindingRejectsMismatches_data();
-    void controlBindingRejectsMismatches();
-    void handlerFailureReachesTheErrorBoxOnce();
+    void binding_data();
+    void binding();
+
+    // The field
     void keyPressSeesEveryCharacterFirst();
-    void drawableMessage_data();
-    void drawableMessage();
-    void failureMessageShownWhole_data();
-    void failureMessageShownWhole();
+    void keyLeftByTheHandlerIsApplied_data();
+    void keyLeftByTheHandlerIsApplied();
     void keyThatMovesTheFocusActsOnTheSelection_data();
     void keyThatMovesTheFocusActsOnTheSelection();
     void pasteStopsAtTheFirstLineBreak_data();
     void pasteStopsAtTheFirstLineBreak();
+
+    // A handler's failure and the error box
+    void handlerFailureReachesTheErrorBoxOnce();
+    void failureMessageShownWhole_data();
+    void failureMessageShownWhole();
+
+    // The session the program starts in
     void usableRuntimeFolder_data();
     void usableRuntimeFolder();
     void sessionBusMissing_data();
     void sessionBusMissing();
 };
 
-void TestToolkit::closingPeriod_data() {
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("shown");
-    QTest::newRow("ends in kana") << "整数ではありません"
-                                  << "整数ではありません.";
-    QTest::newRow("ends in a letter") << "failed"
-                                      << "failed.";
-    QTest::newRow("ends in a period") << "done."
-                                      << "done.";
-    QTest::newRow("ends in a space, before the period") << "a "
-                                                        << "a ";
-    QTest::newRow("ends in a comma, before the period") << "a,"
-                                                        << "a,";
-    QTest::newRow("ends in a digit, after the period") << "1"
-                                                       << "1.";
-    QTest::newRow("empty") << ""
-                           << "";
-}
-
-void TestToolkit::closingPeriod() {
-    QFETCH(QString, message);
-    QFETCH(QString, shown);
-    QCOMPARE(QString::fromStdString(ErrorBoxMessage(message.toStdString())), shown);
-}
-
-void TestToolkit::shortenedMessage_data() {
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<int>("run");
-    QTest::addColumn<int>("total");
-    QTest::addColumn<QString>("shown");
-    QTest::newRow("within both limits") << "abcd efgh" << 4 << 9 << "abcd efgh";
-    QTest::newRow("a run longer than its limit") << "abcdefghij" << 4 << 100 << "a…ij";
-    QTest::newRow("more characters than in all") << "ab cd ef gh" << 10 << 8 << "ab …f gh";
-    QTest::newRow("double-byte characters count one each")
-        << "色色色色色色" << 4 << 100 << "色…色色";
-    QTest::newRow("four-byte characters are never split") << "😀😀😀😀😀😀" << 4 << 100 << "😀…😀😀";
-    QTest::newRow("the closing sentence stays whole")
-        << "'$00" + QString(100, u'A') + "' は整数ではありません." << 32 << 1000
-        << "'$00" + QString(11, u'A') + "…AAA' は整数ではありません.";
-}
-
-void TestToolkit::shortenedMessage() {
-    QFETCH(QString, message);
-    QFETCH(int, run);
-    QFETCH(int, total);
-    QFETCH(QString, shown);
-    const TMessageLimits limits{std::size_t(run), std::size_t(total)};
-    QCOMPARE(QString::fromStdString(ShortenedMessage(message.toStdString(), limits)), shown);
-}
-
-void TestToolkit::boxLimits_data() {
-    for (const char *column :
-         {"width", "wrapWidth", "height", "narrow", "wide", "lineHeight", "run", "total"})
-        QTest::addColumn<int>(column);
-    // Wine's box on a 1280 x 1024 screen at 96 dpi, in its 6 and 12 pixel wide,
-    // 13 pixel high message font.
-    QTest::newRow("Wine at 96 dpi")
-        << 1280 - 74 << 264 << 1024 - 94 << 6 << 12 << 13 << 201 << 22 * 71;
-    QTest::newRow("never below 32 characters") << 100 << 100 << 10 << 6 << 12 << 13 << 32 << 32;
-    QTest::newRow("no font measured") << 1000 << 1000 << 1000 << 0 << 0 << 0 << 32 << 32;
-}
-
-void TestToolkit::boxLimits() {
-    QFETCH(int, width);
-    QFETCH(int, wrapWidth);
-    QFETCH(int, height);
-    QFETCH(int, narrow);
-    QFETCH(int, wide);
-    QFETCH(int, lineHeight);
-    QFETCH(int, run);
-    QFETCH(int, total);
-    const TMessageLimits limits = BoxLimits(width, wrapWidth, height, narrow, wide, lineHeight);
-    QCOMPARE(limits.run, std::size_t(run));
-    QCOMPARE(limits.total, std::size_t(total));
-}
-
-void TestToolkit::contrastRatio_data() {
-    QTest::addColumn<int>("text");
-    QTest::addColumn<int>("background");
-    QTest::addColumn<double>("ratio");
-    QTest::newRow("black on white") << 0x000000 << 0xFFFFFF << 21.0;
-    QTest::newRow("white on black, the same") << 0xFFFFFF << 0x000000 << 21.0;
-    QTest::newRow("alike") << 0x123456 << 0x123456 << 1.0;
-    // Red, green and blue weigh unlike: BBGGRR order, so pure red is 0x0000FF.
-    QTest::newRow("pure red on white") << 0x0000FF << 0xFFFFFF << 3.998;
-    QTest::newRow("pure blue on white") << 0xFF0000 << 0xFFFFFF << 8.592;
-    QTest::newRow("navy on the light default") << 0x800000 << 0xEFEFEF << 13.923;
-    QTest::newRow("the top byte is not looked at")
-        << int(0xFF800000u) << int(0x00EFEFEFu) << 13.923;
-}
-
-void TestToolkit::contrastRatio() {
-    QFETCH(int, text);
-    QFETCH(int, background);
-    QFETCH(double, ratio);
-    const double measured = ContrastRatio(text, background);
-    QVERIFY2(std::abs(measured - ratio) < 0.001, QByteArray::number(measured));
-}
-
-void TestToolkit::readableColor_data() {
-    QTest::addColumn<int>("background");
-    QTest::addColumn<int>("link");
-    QTest::addColumn<int>("text");
-    QTest::addColumn<int>("shown");
-    constexpr int navy = 0x800000;
-    // Dark palettes as the window gets them (its background is the button
-    // color): navy reads at 1.25 to 1.60 : 1 and no link at 4.5 : 1.
-    QTest::newRow("Adwaita-dark through gtk3") << 0x323232 << 0xC68C30 << 0xF0F0F0 << 0xF0F0F0;
-    QTest::newRow("Breeze Dark") << 0x3B3631 << 0xF3991D << 0xF1F0EF << 0xF1F0EF;
-    QTest::newRow("qt6ct darker") << 0x454242 << 0xD38609 << 0xFFFFFF << 0xFFFFFF;
-    QTest::newRow("Adwaita-Dark style") << 0x373737 << 0xE48435 << 0xECEEEE << 0xECEEEE;
-    QTest::newRow("high contrast black, a yellow hot light")
-        << 0x000000 << 0x00FFFF << 0xFFFFFF << 0x00FFFF;
-    QTest::newRow("high contrast black, a blue hot light")
-        << 0x000000 << 0xFF0000 << 0xFFFFFF << 0xFFFFFF;
-    QTest::newRow("a link that reads") << 0x323232 << 0xF3B48A << 0xFFFFFF << 0xF3B48A;
-    // Light backgrounds keep the layout's navy, whatever else reads too.
-    QTest::newRow("light default") << 0xEFEFEF << 0xFF0000 << 0x000000 << navy;
-    QTest::newRow("Windows button face") << 0xF0F0F0 << 0xCC6600 << 0x000000 << navy;
-    QTest::newRow("white") << 0xFFFFFF << 0xFF0000 << 0x000000 << navy;
-    // Where nothing reaches 4.5 : 1, the most readable of them all.
-    QTest::newRow("none reads: navy contrasts most") << 0x808080 << 0xE48435 << 0xFFFFFF << navy;
-    QTest::newRow("none reads: the link contrasts most")
-        << 0x5A5A5A << 0xC0C0C0 << 0xF3991D << 0xC0C0C0;
-    QTest::newRow("none reads: the text contrasts most")
-        << 0x5A5A5A << 0xF3991D << 0xC0C0C0 << 0xC0C0C0;
-}
-
-void TestToolkit::readableColor() {
-    QFETCH(int, background);
-    QFETCH(int, link);
-    QFETCH(int, text);
-    QFETCH(int, shown);
-    QCOMPARE(ReadableColor(0x800000, background, {link, text}), shown);
-}
-
-void TestToolkit::ansiLength_data() {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("bytes");
-    QTest::newRow("empty") << "" << 0;
-    QTest::newRow("ASCII") << "0000FF" << 6;
-    QTest::newRow("full-width letters") << "ＡＢ" << 4;
-    QTest::newRow("kanji") << "色" << 2;
-    QTest::newRow("half-width katakana") << "ｱｲｳ" << 3;
-    QTest::newRow("mixed") << "ｱ色A" << 4;
-    QTest::newRow("not in CP932 becomes ?") << "😀" << 1;
-    QTest::newRow("combining accent not in CP932") << "e\u0301" << 2;
-}
-
-void TestToolkit::ansiLength() {
-    QFETCH(QString, text);
-    QFETCH(int, bytes);
-    QCOMPARE(AnsiLength(text), std::size_t(bytes));
-}
+// Colors and texts at Qt's edge
 
 void TestToolkit::systemColorsResolveThroughThePalette() {
     QPalette palette;
@@ -317,29 +165,26 @@ void TestToolkit::systemColorsResolveThroughThePalette() {
     QCOMPARE(FromQColor(QColor(0x11, 0x22, 0x33)), TColor(0x00332211));
 }
 
-void TestToolkit::bindingByName() {
-    FixtureForm form("buttonClick", "editKeyPress");
-    form.Bind();
-    QTest::mouseClick(form.button, Qt::LeftButton);
-    QCOMPARE(form.clickedBy, form.button);
+void TestToolkit::cp932Length_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("bytes");
+    QTest::newRow("empty") << "" << 0;
+    QTest::newRow("ASCII") << "0000FF" << 6;
+    QTest::newRow("full-width letters") << "ＡＢ" << 4;
+    QTest::newRow("kanji") << "色" << 2;
+    QTest::newRow("half-width katakana") << "ｱｲｳ" << 3;
+    QTest::newRow("mixed") << "ｱ色A" << 4;
+    QTest::newRow("not in CP932 becomes ?") << "😀" << 1;
+    QTest::newRow("combining accent not in CP932") << "e\u0301" << 2;
 }
 
-void TestToolkit::bindingRejectsUnknownOrUnusedNames_data() {
-    QTest::addColumn<QByteArray>("clickName");
-    QTest::addColumn<QByteArray>("keyName");
-    QTest::newRow("layout names a missing handler")
-        << QByteArray("buttonClik") << QByteArray("editKeyPress");
-    QTest::newRow("handler of the wrong kind")
-        << QByteArray("editKeyPress") << QByteArray("editKeyPress");
-    QTest::newRow("handler bound to nothing") << QByteArray("buttonClick") << QByteArray();
+void TestToolkit::cp932Length() {
+    QFETCH(QString, text);
+    QFETCH(int, bytes);
+    QCOMPARE(Cp932Length(text), std::size_t(bytes));
 }
 
-void TestToolkit::bindingRejectsUnknownOrUnusedNames() {
-    QFETCH(QByteArray, clickName);
-    QFETCH(QByteArray, keyName);
-    FixtureForm form(clickName.constData(), keyName.constData());
-    QVERIFY_THROWS_EXCEPTION(std::logic_error, form.Bind());
-}
+// The form: built from its layout, its fields and handlers bound by name
 
 void TestToolkit::layoutBuildsControlsAndFocusesTheFirstTabStop() {
     FixtureForm form("buttonClick", "editKeyPress");
@@ -354,54 +199,63 @@ void TestToolkit::layoutBuildsControlsAndFocusesTheFirstTabStop() {
     QCOMPARE(QApplication::focusWidget(), form.edit);
 }
 
-void TestToolkit::controlBindingRejectsMismatches_data() {
-    QTest::addColumn<int>("mismatch");
-    QTest::newRow("a name the layout does not have") << 0;
-    QTest::newRow("a control of another class") << 1;
-    QTest::newRow("a control no field takes") << 2;
-    QTest::newRow("one control bound twice") << 3;
+void TestToolkit::binding_data() {
+    QTest::addColumn<std::vector<TControlField>>("fields");
+    QTest::addColumn<QByteArray>("onClick");    // the handler the layout names for the button
+    QTest::addColumn<QByteArray>("onKeyPress"); // and for the field; empty: none
+    QTest::addColumn<QString>("refusal");       // empty: all bound
+    const std::vector<TControlField> both = {{"button", &bound.button}, {"edit", &bound.edit}};
+    QTest::newRow("all bound") << both << QByteArray("buttonClick") << QByteArray("editKeyPress")
+                               << "";
+    QTest::newRow("a name the layout does not have")
+        << std::vector<TControlField>{{"button", &bound.button}, {"edt", &bound.edit}}
+        << QByteArray("buttonClick") << QByteArray("editKeyPress")
+        << "no control edt in the layout, or bound twice";
+    QTest::newRow("a control of another class")
+        << std::vector<TControlField>{{"button", &bound.label}, {"edit", &bound.edit}}
+        << QByteArray("buttonClick") << QByteArray("editKeyPress")
+        << "control button is of another class";
+    QTest::newRow("a control no field takes")
+        << std::vector<TControlField>{{"button", &bound.button}} << QByteArray("buttonClick")
+        << QByteArray("editKeyPress") << "control edit of the layout is bound to no field";
+    QTest::newRow("one control bound twice")
+        << std::vector<TControlField>{{"button", &bound.button},
+                                      {"edit", &bound.edit},
+                                      {"edit", &bound.edit}}
+        << QByteArray("buttonClick") << QByteArray("editKeyPress")
+        << "no control edit in the layout, or bound twice";
+    // What the layout names reaches the shared rule, and only that.
+    QTest::newRow("the layout names a missing handler")
+        << both << QByteArray("buttonClik") << QByteArray("editKeyPress")
+        << "no handler buttonClik for button.OnClick";
+    QTest::newRow("a control that names none, a handler bound to nothing")
+        << both << QByteArray("buttonClick") << QByteArray()
+        << "handler editKeyPress is bound to nothing in the layout";
 }
 
-void TestToolkit::controlBindingRejectsMismatches() {
-    QFETCH(int, mismatch);
-    FixtureForm form("buttonClick", "editKeyPress");
-    TButton *button = nullptr;
-    TEdit *edit = nullptr;
-    TLabel *label = nullptr;
-    switch (mismatch) {
-    case 0:
-        QVERIFY_THROWS_EXCEPTION(std::logic_error,
-                                 form.BindFields({{"button", &button}, {"edt", &edit}}));
-        break;
-    case 1:
-        QVERIFY_THROWS_EXCEPTION(std::logic_error,
-                                 form.BindFields({{"button", &label}, {"edit", &edit}}));
-        break;
-    case 2:
-        QVERIFY_THROWS_EXCEPTION(std::logic_error, form.BindFields({{"button", &button}}));
-        break;
-    default:
-        QVERIFY_THROWS_EXCEPTION(
-            std::logic_error,
-            form.BindFields({{"button", &button}, {"edit", &edit}, {"edit", &edit}}));
+void TestToolkit::binding() {
+    QFETCH(std::vector<TControlField>, fields);
+    QFETCH(QByteArray, onClick);
+    QFETCH(QByteArray, onKeyPress);
+    QFETCH(QString, refusal);
+    bound = {};
+    FixtureForm form(onClick.constData(), onKeyPress.constData());
+    QString refused;
+    try {
+        form.Bind(fields);
+    } catch (const std::logic_error &error) {
+        refused = error.what();
     }
+    QCOMPARE(refused, refusal);
+    if (!refusal.isEmpty())
+        return;
+    QCOMPARE(bound.button, form.findChild<TButton *>("button"));
+    QCOMPARE(bound.edit, form.findChild<TEdit *>("edit"));
+    QTest::mouseClick(bound.button, Qt::LeftButton);
+    QCOMPARE(form.clickedBy, bound.button);
 }
 
-void TestToolkit::handlerFailureReachesTheErrorBoxOnce() {
-    FixtureForm form("buttonClick", "editKeyPress");
-    form.Bind();
-    form.failClick = true;
-    QStringList shown;
-    ScriptedDialogs dialogs([&](QDialog &dialog) {
-        shown.append(static_cast<QMessageBox &>(dialog).text());
-        return int(QMessageBox::Ok);
-    });
-    QTest::mouseClick(form.button, Qt::LeftButton);
-    QCOMPARE(shown, QStringList({"押せません."}));
-    form.failClick = false;
-    QTest::mouseClick(form.button, Qt::LeftButton); // the loop goes on
-    QCOMPARE(shown.size(), 1);
-}
+// The field
 
 void TestToolkit::keyPressSeesEveryCharacterFirst() {
     FixtureForm form("buttonClick", "editKeyPress");
@@ -415,53 +269,62 @@ void TestToolkit::keyPressSeesEveryCharacterFirst() {
     QCOMPARE(QString::fromStdString(form.edit->Text()), QString("a"));
 }
 
-void TestToolkit::drawableMessage_data() {
-    QTest::addColumn<QByteArray>("message");
-    QTest::addColumn<QString>("drawn");
-    QTest::newRow("no NUL") << QByteArray("'$00zz' は整数ではありません")
-                            << "'$00zz' は整数ではありません";
-    QTest::newRow("NUL inside") << QByteArray("AB\0CD", 5) << "AB␀CD";
-    QTest::newRow("NULs at both ends") << QByteArray("\0x\0", 3) << "␀x␀";
-    QTest::newRow("NULs alone") << QByteArray("\0\0", 2) << "␀␀";
-    QTest::newRow("after a double-byte character") << QByteArray("色\0", 4) << "色␀";
-    QTest::newRow("empty") << QByteArray("") << "";
+void TestToolkit::keyLeftByTheHandlerIsApplied_data() {
+    QTest::addColumn<bool>("inputMethod"); // else typed on the keyboard
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("text"); // the field's, from "ab" with the caret at its end
+    QTest::addColumn<int>("failures"); // error boxes shown
+    for (const bool inputMethod : {false, true}) {
+        const char *path = inputMethod ? "input method" : "keyboard";
+        // The handler makes "x" "色", drops "y", makes "z" a Backspace, fails on "!".
+        QTest::addRow("%s: left as it came", path) << inputMethod << "c"
+                                                   << "abc" << 0;
+        QTest::addRow("%s: changed", path) << inputMethod << "x"
+                                           << "ab色" << 0;
+        QTest::addRow("%s: dropped", path) << inputMethod << "y"
+                                           << "ab" << 0;
+        QTest::addRow("%s: changed into Backspace", path) << inputMethod << "z"
+                                                          << "a" << 0;
+        QTest::addRow("%s: the handler failed", path) << inputMethod << "!"
+                                                      << "ab" << 1;
+        QTest::addRow("%s: several, each its own", path) << inputMethod << "cxyz!d"
+                                                         << "abcd" << 1;
+    }
+    // Backspace typed is a character too; changed, it deletes nothing.
+    QTest::newRow("keyboard: Backspace changed into a letter") << false << "\b"
+                                                               << "abB" << 0;
 }
 
-void TestToolkit::drawableMessage() {
-    QFETCH(QByteArray, message);
-    QFETCH(QString, drawn);
-    QCOMPARE(Shown(DrawableMessage(std::string_view(message.constData(), message.size()))), drawn);
-}
-
-void TestToolkit::failureMessageShownWhole_data() {
-    QTest::addColumn<std::function<void()>>("handler");
-    QTest::addColumn<QString>("shown");
-    QTest::newRow("conversion failure with a NUL in the entry")
-        << std::function<void()>([] { CodeToColor(std::string_view("AB\0CD", 5)); })
-        << "'$00AB␀CD' は整数ではありません.";
-    QTest::newRow("conversion failure") << std::function<void()>([] { CodeToColor("#FFFFFF"); })
-                                        << "'$00#FFFFFF' は整数ではありません.";
-    QTest::newRow("long conversion failure, in one piece")
-        << std::function<void()>([] { CodeToColor(std::string(300, 'W')); })
-        << "'$00" + QString(300, u'W') + "' は整数ではありません.";
-    QTest::newRow("other exception")
-        << std::function<void()>([] { throw std::runtime_error("押せません"); }) << "押せません.";
-    QTest::newRow("not an exception")
-        << std::function<void()>([] { throw 42; }) << "不明なエラーが発生しました.";
-}
-
-void TestToolkit::failureMessageShownWhole() {
-    QFETCH(std::function<void()>, handler);
-    QFETCH(QString, shown);
-    QStringList texts, messages;
-    ScriptedDialogs dialogs([&](QDialog &dialog) {
-        texts.append(static_cast<QMessageBox &>(dialog).text());
-        messages.append(static_cast<TErrorBox &>(dialog).message());
-        return int(QMessageBox::Ok);
-    });
-    QVERIFY(!Dispatch(handler));
-    QCOMPARE(texts, QStringList({shown}));
-    QCOMPARE(messages, QStringList({shown})); // what Ctrl+C copies
+void TestToolkit::keyLeftByTheHandlerIsApplied() {
+    QFETCH(bool, inputMethod);
+    QFETCH(QString, typed);
+    QFETCH(QString, text);
+    QFETCH(int, failures);
+    FieldFixture field;
+    field.edit->OnKeyPress = [](TObject *, TKey &key) {
+        if (key == U'x')
+            key = U'色';
+        else if (key == U'y')
+            key = 0;
+        else if (key == U'z')
+            key = U'\b';
+        else if (key == U'\b')
+            key = U'B';
+        else if (key == U'!')
+            throw std::runtime_error("押せません");
+    };
+    field.edit->SetText("ab");
+    field.edit->setCursorPosition(2);
+    ScriptedDialogs dialogs([](QDialog &) { return int(QMessageBox::Ok); });
+    if (inputMethod) {
+        QInputMethodEvent commit;
+        commit.setCommitString(typed);
+        QApplication::sendEvent(field.edit, &commit);
+    } else {
+        TypeText(field.edit, typed);
+    }
+    QCOMPARE(field.edit->text(), text);
+    QCOMPARE(dialogs.count(), failures);
 }
 
 void TestToolkit::keyThatMovesTheFocusActsOnTheSelection_data() {
@@ -580,6 +443,57 @@ void TestToolkit::pasteStopsAtTheFirstLineBreak() {
     }
     QCOMPARE(field.edit->text(), "a" + taken + "z");
 }
+
+// A handler's failure and the error box
+
+void TestToolkit::handlerFailureReachesTheErrorBoxOnce() {
+    FixtureForm form("buttonClick", "editKeyPress");
+    form.Bind();
+    form.failClick = true;
+    QStringList shown;
+    ScriptedDialogs dialogs([&](QDialog &dialog) {
+        shown.append(static_cast<QMessageBox &>(dialog).text());
+        return int(QMessageBox::Ok);
+    });
+    QTest::mouseClick(form.button, Qt::LeftButton);
+    QCOMPARE(shown, QStringList({"押せません."}));
+    form.failClick = false;
+    QTest::mouseClick(form.button, Qt::LeftButton); // the loop goes on
+    QCOMPARE(shown.size(), 1);
+}
+
+void TestToolkit::failureMessageShownWhole_data() {
+    QTest::addColumn<std::function<void()>>("handler");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("conversion failure with a NUL in the entry")
+        << std::function<void()>([] { CodeToColor(std::string_view("AB\0CD", 5)); })
+        << "'$00AB␀CD' は整数ではありません.";
+    QTest::newRow("conversion failure") << std::function<void()>([] { CodeToColor("#FFFFFF"); })
+                                        << "'$00#FFFFFF' は整数ではありません.";
+    QTest::newRow("long conversion failure, in one piece")
+        << std::function<void()>([] { CodeToColor(std::string(300, 'W')); })
+        << "'$00" + QString(300, u'W') + "' は整数ではありません.";
+    QTest::newRow("other exception")
+        << std::function<void()>([] { throw std::runtime_error("押せません"); }) << "押せません.";
+    QTest::newRow("not an exception")
+        << std::function<void()>([] { throw 42; }) << "不明なエラーが発生しました.";
+}
+
+void TestToolkit::failureMessageShownWhole() {
+    QFETCH(std::function<void()>, handler);
+    QFETCH(QString, shown);
+    QStringList texts, messages;
+    ScriptedDialogs dialogs([&](QDialog &dialog) {
+        texts.append(static_cast<QMessageBox &>(dialog).text());
+        messages.append(static_cast<TErrorBox &>(dialog).message());
+        return int(QMessageBox::Ok);
+    });
+    QVERIFY(!Dispatch(handler));
+    QCOMPARE(texts, QStringList({shown}));
+    QCOMPARE(messages, QStringList({shown})); // what Ctrl+C copies
+}
+
+// The session the program starts in
 
 void TestToolkit::usableRuntimeFolder_data() {
     QTest::addColumn<QStringList>("candidates");

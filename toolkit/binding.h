@@ -29,7 +29,7 @@ struct TControlField {
 // whose names `nameOf` gives. Throws std::logic_error for an unknown name, a
 // control of another class, or a control that no field takes.
 template <class Control, class NameOf>
-void BindFields(std::initializer_list<TControlField> fields, std::vector<Control *> controls,
+void BindFields(const std::vector<TControlField> &fields, std::vector<Control *> controls,
                 NameOf nameOf) {
     for (const TControlField &field : fields) {
         const auto found = std::find_if(controls.begin(), controls.end(), [&](Control *control) {
@@ -91,3 +91,18 @@ std::map<std::string, TAnyHandler> MakeHandlers(Form *form,
     }
     return bound;
 }
+
+// A control's event as the layout binds it: the slot to fill with the handler
+// of that name.
+struct TEventBinding {
+    std::string control;
+    const char *event; // "OnClick" or "OnKeyPress"
+    std::string handler;
+    std::variant<TNotifyEvent *, TKeyPressEvent *> slot;
+};
+
+// Fills each binding's slot with the handler of its name in `handlers`. Throws
+// std::logic_error for a name with no handler or one of another kind, and for
+// a handler that no binding takes.
+void BindHandlers(const std::map<std::string, TAnyHandler> &handlers,
+                  const std::vector<TEventBinding> &bindings);

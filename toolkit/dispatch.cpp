@@ -2,7 +2,6 @@
 // loop, shared by every backend.
 #include "events.h"
 
-#include "application.h"
 #include "colorcode.h"
 
 #include <exception>
@@ -13,11 +12,17 @@ bool Dispatch(const std::function<void()> &handler) noexcept {
         return true;
     } catch (const EConvertError &error) {
         // what() stops at the first NUL of the entry; Message() names it whole.
-        Application->HandleException(error.Message());
+        ShowHandlerFailure(error.Message());
     } catch (const std::exception &error) {
-        Application->HandleException(error.what());
+        ShowHandlerFailure(error.what());
     } catch (...) {
-        Application->HandleException("不明なエラーが発生しました");
+        ShowHandlerFailure("不明なエラーが発生しました");
     }
     return false;
+}
+
+bool KeyPressApplies(const TKeyPressEvent &handler, TObject *field, TKey &key) {
+    if (handler && !Dispatch([&] { handler(field, key); }))
+        return false;
+    return key != 0 && key <= 0x10FFFF;
 }

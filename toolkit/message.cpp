@@ -45,6 +45,10 @@ std::string ShortenedMessage(std::string_view message, TMessageLimits limits) {
            std::string(message.substr(starts[count - tail]));
 }
 
+std::string ErrorBoxText(std::string_view message, TMessageLimits limits) {
+    return ShortenedMessage(ErrorBoxMessage(message), limits);
+}
+
 TMessageLimits BoxLimits(int width, int wrapWidth, int height, int narrow, int wide,
                          int lineHeight) {
     constexpr std::size_t kFewest = 32;

@@ -26,6 +26,10 @@ struct TMessageLimits {
 // that limit, so that a closing sentence stays whole. No line break is added.
 std::string ShortenedMessage(std::string_view message, TMessageLimits limits);
 
+// `message` as an error box of `limits` shows it: ErrorBoxMessage's form, cut
+// as ShortenedMessage cuts it.
+std::string ErrorBoxText(std::string_view message, TMessageLimits limits);
+
 // The limits of a box that keeps an unbroken run on one line up to `width`
 // pixels and wraps the rest at `wrapWidth` into lines `lineHeight` apart, up to
 // `height`, for characters at most `narrow` (half-width) or `wide` pixels wide.

@@ -149,11 +149,15 @@ one_start() {
         read -r width height x y <<<"$(client_geometry "$dialog")"
         frame=$(published_frame "$dialog")
         if [[ $kind == weston-* ]]; then
-            # By the frame it publishes (none on weston 10); weston has no work area.
+            # By the frame it publishes (none on weston 10), where the main
+            # window takes such a frame (not weston 14's, with its shadow in);
+            # weston has no work area.
             check_dialog_on_weston() {
                 local frame left right top bottom
                 frame=$(published_frame "$dialog")
                 read -r left right top bottom <<<"${frame:-0 0 0 0}"
+                ((317 - left - right < CONTROLS_RIGHT || 241 - top - bottom < CONTROLS_BOTTOM)) &&
+                    left=0 right=0 top=0 bottom=0
                 check_made_and_shown "$dialog" 色を選択 \
                     "$(((SCREEN_W - width - left - right) / 2 + left)) $(((SCREEN_H - height - top - bottom) / 3 + top))" &&
                     echo "frame ${frame:-none}"

@@ -1,6 +1,7 @@
-// The Win32 toolkit in process, under Wine: texts at its edge, the error box's
-// text, colors, the dialog's placement, and a form built from a layout with
-// real windows, driven by the messages Windows sends it.
+// The Win32 toolkit in process, under Wine: texts at its edge, colors, and a
+// form built from a layout with real windows, driven by the messages Windows
+// sends it. The rules it shares with the Qt toolkit are tested in
+// tst_contract.cpp.
 #define DOCTEST_CONFIG_IMPLEMENT
 #include <doctest/doctest.h>
 
@@ -35,30 +36,6 @@ std::string Utf8(const std::wstring &text) {
 
 } // namespace
 
-TEST_CASE("the error box's text: period rule, NUL shown") {
-    struct Row {
-        std::string name;
-        std::string message;
-        std::wstring shown;
-    };
-    const std::vector<Row> rows = {
-        {"ends in a double-byte character", "'$00zz' は整数ではありません",
-         L"'$00zz' は整数ではありません."},
-        {"ends in a period", "Done.", L"Done."},
-        {"ends before the period", "Done!", L"Done!"},
-        {"ends in a comma, which sorts before it", "a,", L"a,"},
-        {"ends in a slash, which sorts after it", "a/", L"a/."},
-        {"empty", "", L""},
-        {"NUL inside", std::string("'$00AB") + '\0' + "CD' は整数ではありません",
-         L"'$00AB\u2400CD' は整数ではありません."},
-        {"NUL at the end", std::string("AB") + '\0', L"AB\u2400."},
-    };
-    for (const Row &row : rows) {
-        CAPTURE(row.name);
-        CHECK(Utf8(ErrorBoxText(row.message, {1000, 1000})) == Utf8(row.shown));
-    }
-}
-
 TEST_CASE("UTF-8 and UTF-16 at the toolkit's edge") {
     const std::string text = std::string("色コード\0#", 14) + "\xF0\x9F\x98\x80";
     CHECK(Narrow(Widen(text)) == text);
@@ -86,25 +63,6 @@ TEST_CASE("native color values as GDI paints them") {
     CHECK(ToColorRef(0x000000FF) == RGB(255, 0, 0));
     CHECK(ToColorRef(0x00800000) == RGB(0, 0, 128));
     CHECK(ToColorRef(0x12345678) == 0x00345678u);
-}
-
-TEST_CASE("the color dialog's place: centred, a third of the free height above") {
-    struct Row {
-        std::string name;
-        int left, top, width, height, dialogWidth, dialogHeight, x, y;
-    };
-    const Row rows[] = {
-        {"primary monitor", 0, 0, 1024, 738, 230, 322, 397, 138},
-        {"second monitor to the right", 1024, 30, 800, 600, 200, 300, 1324, 130},
-        {"dialog larger than the area", 0, 0, 300, 200, 400, 500, 0, 0},
-    };
-    for (const Row &row : rows) {
-        CAPTURE(row.name);
-        const TPlacement at = PlaceDialog(row.left, row.top, row.width, row.height, row.dialogWidth,
-                                          row.dialogHeight);
-        CHECK(at.x == row.x);
-        CHECK(at.y == row.y);
-    }
 }
 
 namespace {
@@ -760,7 +718,6 @@ public:
         BindEvents<TBindingForm>(handlers);
     }
     void Click(TObject *) {}
-    void Key(TObject *, TKey &) {}
 };
 
 constexpr TLayoutControl kSmallControls[] = {
@@ -776,7 +733,7 @@ constexpr TLayout kSmallLayout{
 
 } // namespace
 
-TEST_CASE("binding fields and handlers by name fails loudly") {
+TEST_CASE("binding fields by name fails loudly; handlers reach their controls") {
     TButton *button = nullptr;
     TEdit *edit = nullptr;
     TLabel *label = nullptr;
@@ -798,15 +755,6 @@ TEST_CASE("binding fields and handlers by name fails loudly") {
     SUBCASE("control left unbound") {
         CHECK_THROWS_WITH_AS(TBindingForm(kSmallLayout, {{"btnGo", &button}}),
                              doctest::Contains("Edit1"), std::logic_error);
-    }
-    SUBCASE("handler missing, of the wrong kind, or unused") {
-        TBindingForm form(kSmallLayout, {{"btnGo", &button}, {"Edit1", &edit}});
-        CHECK_THROWS_WITH_AS(form.Handlers({}), doctest::Contains("GoClick"), std::logic_error);
-        CHECK_THROWS_WITH_AS(form.Handlers({{"GoClick", &TBindingForm::Key}}),
-                             doctest::Contains("GoClick"), std::logic_error);
-        CHECK_THROWS_WITH_AS(
-            form.Handlers({{"GoClick", &TBindingForm::Click}, {"Spare", &TBindingForm::Click}}),
-            doctest::Contains("Spare"), std::logic_error);
     }
 }
 

@@ -4,7 +4,6 @@
 #include "environment.h"
 #include "errorbox.h"
 #include "form.h"
-#include "message.h"
 #include "modal.h"
 #include "platform.h"
 
@@ -126,6 +125,7 @@ TApplication::TApplication(int &argc, char **argv) : qt_(BeforeQt(argc, argv), a
     InstallAccessibility();
 
     qt_.installEventFilter(&faces_);
+    qt_.installEventFilter(&commitOnClick_);
 
     // Every text is Japanese, whatever the user's locale: Qt's own too.
     if (qtTexts_.load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
@@ -169,7 +169,7 @@ int TApplication::Run() {
 void TApplication::HandleException(const std::string &message) {
     if (QWidget *grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
-    TErrorBox box(title_, QString::fromStdString(ErrorBoxMessage(message)),
+    TErrorBox box(title_, QString::fromStdString(message),
                   QApplication::activeWindow() ? QApplication::activeWindow() : MainForm());
     RunModal(box);
 }

@@ -2,6 +2,8 @@
 // errors that a handler lets through.
 #pragma once
 
+#include "inputmethod.h"
+
 #include <QApplication>
 #include <QTranslator>
 
@@ -51,6 +53,7 @@ private:
 
     QApplication qt_;
     FaceSubstitution faces_;
+    TCommitCompositionOnClick commitOnClick_;
     QTranslator qtTexts_;
     QString title_;
     QString iconPath_;

@@ -1,11 +1,14 @@
 #include "colordialog.h"
 
+#include "form.h"
 #include "frame.h"
 #include "modal.h"
+#include "placement.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QEvent>
+#include <QPointer>
 #include <QScreen>
 
 TColorDialog::TColorDialog(QWidget *parent) : QWidget(parent) {
@@ -28,8 +31,19 @@ namespace {
 // Where the rule puts a window of outer size `outer` on `screen`.
 QPoint PlacedAt(const QScreen &screen, QSize outer) {
     const QRect free = screen.availableGeometry();
-    return {free.x() + std::max(0, (free.width() - outer.width()) / 2),
-            free.y() + std::max(0, (free.height() - outer.height()) / 3)};
+    const TPlacement at =
+        PlaceDialog(free.x(), free.y(), free.width(), free.height(), outer.width(), outer.height());
+    return {at.x, at.y};
+}
+
+// The frame of `window`, a window of the program `owner` belongs to, as the
+// main window takes frames: one it would not take is not taken here either.
+std::optional<QMargins> FrameOf(const QWidget &window, const QWidget *owner) {
+    const std::optional<QMargins> frame = KnownFrame(window);
+    const auto *form = qobject_cast<const TForm *>(owner);
+    if (frame && form && !form->FrameFits(*frame))
+        return QMargins();
+    return frame;
 }
 
 // The dialog's outer size with `frame` around it, or the client's when the
@@ -42,8 +56,8 @@ QSize Outer(const QWidget &window, const std::optional<QMargins> &frame) {
 // frame turns out other than estimated.
 class Replacer : public QObject {
 public:
-    Replacer(QWidget &dialog, QScreen &screen, QSize estimate)
-        : QObject(&dialog), dialog_(dialog), screen_(screen), estimate_(estimate) {
+    Replacer(QWidget &dialog, QScreen &screen, const QWidget *owner, QSize estimate)
+        : QObject(&dialog), dialog_(dialog), screen_(screen), owner_(owner), estimate_(estimate) {
         if (!(new TFrameWatch(dialog, [this] { Replace(); }))->Active())
             dialog.installEventFilter(this);
     }
@@ -57,7 +71,7 @@ protected:
 
 private:
     void Replace() {
-        const std::optional<QMargins> frame = KnownFrame(dialog_);
+        const std::optional<QMargins> frame = FrameOf(dialog_, owner_);
         const QSize outer = Outer(dialog_, frame);
         if (outer == estimate_)
             return;
@@ -69,6 +83,7 @@ private:
 
     QWidget &dialog_;
     QScreen &screen_;
+    QPointer<const QWidget> owner_;
     QSize estimate_;
 };
 
@@ -84,7 +99,7 @@ void TColorDialog::Place(QColorDialog &dialog) {
         return;
     dialog.adjustSize();
     // The main window's frame is the best estimate until the dialog has its own.
-    const std::optional<QMargins> frame = owner ? KnownFrame(*owner) : std::nullopt;
+    const std::optional<QMargins> frame = owner ? FrameOf(*owner, owner) : std::nullopt;
     const QSize outer = Outer(dialog, frame);
     const QMargins known = frame.value_or(QMargins());
     dialog.setGeometry(
@@ -94,5 +109,5 @@ void TColorDialog::Place(QColorDialog &dialog) {
     // is made at, and none for a window transient for another (weston's), then
     // still places it by the rule.
     MapUntied(dialog);
-    new Replacer(dialog, *screen, outer);
+    new Replacer(dialog, *screen, owner, outer);
 }

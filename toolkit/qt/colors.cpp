@@ -43,13 +43,13 @@ constexpr std::array<QPalette::ColorRole, 31> kSystemColorRoles = {
 } // namespace
 
 QColor ToQColor(TColor color, const QPalette &palette) {
-    const auto value = static_cast<std::uint32_t>(color);
-    if (value & 0x80000000u) {
-        const std::uint32_t index = value & 0xFFu;
+    if (IsSystemColor(color)) {
+        const auto index = static_cast<std::size_t>(SystemColorIndex(color));
         if (index < kSystemColorRoles.size())
             return palette.color(kSystemColorRoles[index]);
         return palette.color(QPalette::WindowText);
     }
+    const std::uint32_t value = PlainColor(color);
     return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }
 

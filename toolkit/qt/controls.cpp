@@ -1,7 +1,8 @@
 #include "controls.h"
 
-#include "ansi.h"
 #include "contrast.h"
+#include "inputmethod.h"
+#include "text.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -11,51 +12,31 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
-#include <QPointer>
 
 #include <algorithm>
 #include <limits>
-#include <utility>
 
 namespace {
 
-// While the field applies what an input method sent, a focus change would call
-// back into the input method (it commits an open composition as the focus
-// leaves) from inside its own call; such a change waits for the event's end.
-int applyingInputMethod = 0;
-QPointer<QWidget> focusAfterInputMethod;
-
-// The field that last had the focus: where an input method's late messages
-// belong once the focus has left it.
-QPointer<TEdit> lastField;
-
-// As the focus leaves a field, Qt asks the input method to commit what it
-// composes; since Qt 6.8, ibus answers with the engine's own choice, and
-// anthy's is to drop it. A click, in any window of the program, first has the
-// field commit its composition itself.
-class CommitCompositionOnClick : public QObject {
-protected:
-    bool eventFilter(QObject *object, QEvent *event) override {
-        if (event->type() == QEvent::MouseButtonPress && object->isWindowType())
-            if (auto *field = qobject_cast<TEdit *>(QApplication::focusWidget()))
-                field->CommitComposition();
-        return false;
+// The key a character is typed with: Backspace, Enter, Tab and Escape for
+// theirs, Ctrl and a letter for the other control characters.
+QKeyEvent KeyEventOf(TKey key) {
+    const QString text = QString::fromUcs4(&key, 1);
+    switch (key) {
+    case U'\b':
+        return QKeyEvent(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, text);
+    case U'\r':
+        return QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, text);
+    case U'\t':
+        return QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, text);
+    case 0x1B:
+        return QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, text);
+    default:
+        break;
     }
-};
-
-void MoveFocus(QWidget *target) {
-    if (applyingInputMethod > 0) {
-        focusAfterInputMethod = target;
-        return;
-    }
-    // The field commits what it composes itself (see CommitCompositionOnClick).
-    // Qt's focus change would then reset the input method, throwing away what
-    // it is still working on (the key that committed the last text may be
-    // opening a new composition): a menu bar's focus change is the one that
-    // leaves the input method alone.
-    if (auto *field = qobject_cast<TEdit *>(QApplication::focusWidget()))
-        field->CommitComposition();
-    target->setFocus(Qt::MenuBarFocusReason);
+    if (key >= 1 && key <= 26)
+        return QKeyEvent(QEvent::KeyPress, Qt::Key_A + int(key) - 1, Qt::ControlModifier, text);
+    return QKeyEvent(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
 }
 
 // A pasted text as a single-line field takes it.
@@ -83,8 +64,8 @@ void TButton::SetFocus() {
 void TButton::inputMethodEvent(QInputMethodEvent *event) {
     // A button takes no text: this was typed in the field, and reached the
     // input method before the focus left it.
-    if (lastField)
-        lastField->TakeLateInput(*event);
+    if (TEdit *field = LastField())
+        field->TakeLateInput(*event);
     event->accept();
 }
 
@@ -132,13 +113,6 @@ bool TLabel::event(QEvent *event) {
 
 TEdit::TEdit(QWidget *parent) : QLineEdit(parent) {
     setMaxLength(std::numeric_limits<int>::max()); // no limit, where Qt would stop at 32767
-    const auto filterName = QStringLiteral("commitCompositionOnClick");
-    if (!qApp->findChild<QObject *>(filterName, Qt::FindDirectChildrenOnly)) {
-        auto *filter = new CommitCompositionOnClick;
-        filter->setObjectName(filterName);
-        filter->setParent(qApp);
-        qApp->installEventFilter(filter);
-    }
 }
 
 std::string TEdit::Text() const {
@@ -150,28 +124,38 @@ void TEdit::SetText(std::string_view text) {
 }
 
 std::size_t TEdit::GetTextLen() const {
-    return AnsiLength(text());
-}
-
-bool TEdit::NotifyKeys(const QString &characters) {
-    if (!OnKeyPress)
-        return true;
-    bool apply = true;
-    for (char32_t character : characters.toUcs4()) {
-        TKey key = character;
-        apply = Dispatch([&] { OnKeyPress(this, key); }) && key != 0 && apply;
-    }
-    return apply;
+    return Cp932Length(text());
 }
 
 void TEdit::keyPressEvent(QKeyEvent *event) {
     // Delete moves the caret's neighbour away but is no character, though X
     // reports it with text; Backspace and control characters do count.
-    const bool isCharacter = !event->text().isEmpty() && event->key() != Qt::Key_Delete;
-    if (isCharacter && !NotifyKeys(event->text())) {
-        event->accept();
+    if (event->text().isEmpty() || event->key() == Qt::Key_Delete || !OnKeyPress) {
+        ApplyKey(event);
         return;
     }
+    event->accept();
+    const QList<uint> characters = event->text().toUcs4();
+    QList<TKey> keys;
+    for (const char32_t character : characters) {
+        TKey key = character;
+        if (KeyPressApplies(OnKeyPress, this, key))
+            keys.append(key);
+    }
+    // The event itself, while the handler left it as it came: it keeps what
+    // the keyboard said besides the text (Ctrl+C is Ctrl and C, not U+0003).
+    if (keys.size() == characters.size() &&
+        std::equal(keys.begin(), keys.end(), characters.begin())) {
+        ApplyKey(event);
+        return;
+    }
+    for (const TKey key : keys) {
+        QKeyEvent typed = KeyEventOf(key);
+        ApplyKey(&typed);
+    }
+}
+
+void TEdit::ApplyKey(QKeyEvent *event) {
     if (event->matches(QKeySequence::Paste) && !isReadOnly()) {
         InsertPasted(QGuiApplication::clipboard()->text());
         event->accept();
@@ -181,7 +165,7 @@ void TEdit::keyPressEvent(QKeyEvent *event) {
 }
 
 void TEdit::focusOutEvent(QFocusEvent *event) {
-    lastField = this;
+    RememberField(this);
     // Qt drops the selection here; the key that moved the focus away has yet
     // to be applied to it.
     const int start = selectionStart(), length = selectionLength();
@@ -228,7 +212,7 @@ void TEdit::inputMethodEvent(QInputMethodEvent *event) {
         event->accept();
         return;
     }
-    ++applyingInputMethod;
+    const TInputMethodScope applying;
     composition_ = event->preeditString();
     composing_ = !composition_.isEmpty();
     const QString commit = event->commitString();
@@ -240,22 +224,23 @@ void TEdit::inputMethodEvent(QInputMethodEvent *event) {
         int replaceFrom = event->replacementStart(), replaceLength = event->replacementLength();
         for (char32_t character : commit.toUcs4()) {
             TKey key = character;
-            const bool apply =
-                Dispatch([&] { OnKeyPress(this, key); }) && key != 0 && key <= 0x10FFFF;
+            const bool apply = KeyPressApplies(OnKeyPress, this, key);
+            // A control character the handler left acts as its key does (a
+            // Backspace deletes), as it would have typed on the keyboard.
+            const bool asKey = apply && (key < U' ' || key == 0x7F);
             QInputMethodEvent step;
-            step.setCommitString(apply ? QString::fromUcs4(&key, 1) : QString(), replaceFrom,
-                                 replaceLength);
+            step.setCommitString(apply && !asKey ? QString::fromUcs4(&key, 1) : QString(),
+                                 replaceFrom, replaceLength);
             replaceFrom = replaceLength = 0;
             QLineEdit::inputMethodEvent(&step);
+            if (asKey) {
+                QKeyEvent typed = KeyEventOf(key);
+                ApplyKey(&typed);
+            }
         }
         QInputMethodEvent composition(event->preeditString(), event->attributes());
         QLineEdit::inputMethodEvent(&composition);
         event->accept();
-    }
-    if (--applyingInputMethod == 0 && focusAfterInputMethod) {
-        QWidget *target = std::exchange(focusAfterInputMethod, nullptr);
-        QMetaObject::invokeMethod(
-            target, [target] { MoveFocus(target); }, Qt::QueuedConnection);
     }
 }
 

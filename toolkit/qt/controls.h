@@ -60,8 +60,9 @@ class TEdit : public QLineEdit {
 public:
     explicit TEdit(QWidget *parent = nullptr);
 
-    // Told of each character the field receives, before it applies it.
-    // Setting Key to 0 drops the character.
+    // Told of each character the field receives, before it applies it, typed
+    // or from an input method. The field applies the Key the handler leaves;
+    // setting it to 0 drops the character.
     TKeyPressEvent OnKeyPress;
 
     std::string Text() const;
@@ -84,8 +85,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    // False when the handler dropped or failed on any of `characters`.
-    bool NotifyKeys(const QString &characters);
+    // The key as the field applies it, a paste stopping at a line break.
+    void ApplyKey(QKeyEvent *event);
     // Replaces the selection with `text` up to its first line break.
     void InsertPasted(const QString &text);
 

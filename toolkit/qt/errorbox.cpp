@@ -1,5 +1,7 @@
 #include "errorbox.h"
 
+#include "application.h"
+#include "events.h"
 #include "message.h"
 
 #include <QAbstractButton>
@@ -36,13 +38,14 @@ TMessageLimits ScreenLimits(const QScreen *screen, const QFont &font) {
 } // namespace
 
 TErrorBox::TErrorBox(const QString &title, const QString &message, QWidget *parent)
-    : QMessageBox(parent), message_(message) {
+    : QMessageBox(parent),
+      message_(QString::fromStdString(ErrorBoxMessage(message.toStdString()))) {
     setWindowTitle(title);
     setIcon(QMessageBox::Critical);
     setTextFormat(Qt::PlainText);
     const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
-    setText(QString::fromStdString(
-        ShortenedMessage(message.toStdString(), ScreenLimits(screen, font()))));
+    setText(
+        QString::fromStdString(ErrorBoxText(message.toStdString(), ScreenLimits(screen, font()))));
     // Said outright: Qt 6.11 names a message box by its text, so that a screen
     // reader would read the message twice and never the caption.
     setAccessibleName(title);
@@ -76,4 +79,8 @@ void TErrorBox::keyPressEvent(QKeyEvent *event) {
         return;
     }
     QMessageBox::keyPressEvent(event);
+}
+
+void ShowHandlerFailure(const std::string &message) {
+    Application->HandleException(message);
 }

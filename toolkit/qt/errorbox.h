@@ -3,14 +3,15 @@
 
 #include <QMessageBox>
 
-// A stop icon, one OK button, the message as plain text, which the box wraps.
-// A message too long for the screen is cut in the middle; Ctrl+C still copies
-// it whole.
+// A stop icon, one OK button, the message as plain text, which the box wraps,
+// as ErrorBoxText shapes it: a message too long for the screen is cut in the
+// middle; Ctrl+C still copies it whole (with its period, its NULs drawn).
 class TErrorBox : public QMessageBox {
     Q_OBJECT
 public:
     TErrorBox(const QString &title, const QString &message, QWidget *parent = nullptr);
 
+    // The message whole, as Ctrl+C copies it.
     QString message() const { return message_; }
 
 protected:

@@ -4,12 +4,12 @@
 #include "colordialog.h"
 #include "controls.h"
 #include "frame.h"
+#include "placement.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
 
-#include <algorithm>
 #include <stdexcept>
 
 TForm::TForm(const TLayout &layout, QWidget *parent) : QWidget(parent) {
@@ -38,7 +38,7 @@ TForm::TForm(const TLayout &layout, QWidget *parent) : QWidget(parent) {
         findChild<QWidget *>(LayoutText(layout.tabOrder.front()))->setFocus();
 }
 
-void TForm::BindControls(std::initializer_list<TControlField> fields) {
+void TForm::BindControls(const std::vector<TControlField> &fields) {
     BindFields(fields, controls_,
                [](const QWidget &control) { return control.objectName().toStdString(); });
 }
@@ -54,27 +54,19 @@ void TForm::setColor(TColor color) {
     setPalette(colors);
 }
 
-void TForm::BindByName(std::map<std::string, TAnyHandler> handlers) {
-    std::map<std::string, bool> used;
-    const auto take = [&](QObject *control, const char *event, auto &slot) {
+void TForm::BindByName(const std::map<std::string, TAnyHandler> &handlers) {
+    std::vector<TEventBinding> bindings;
+    const auto named = [&](QObject *control, const char *event, auto *slot) {
         const QByteArray name = control->property(event).toByteArray();
-        if (name.isEmpty())
-            return;
-        const auto found = handlers.find(name.toStdString());
-        using Slot = std::decay_t<decltype(slot)>;
-        if (found == handlers.end() || !std::holds_alternative<Slot>(found->second))
-            throw std::logic_error("no handler " + name.toStdString() + " for " +
-                                   control->objectName().toStdString() + "." + event);
-        slot = std::get<Slot>(found->second);
-        used[found->first] = true;
+        if (!name.isEmpty())
+            bindings.push_back(
+                {control->objectName().toStdString(), event, name.toStdString(), slot});
     };
     for (TButton *button : findChildren<TButton *>())
-        take(button, "OnClick", button->OnClick);
+        named(button, "OnClick", &button->OnClick);
     for (TEdit *edit : findChildren<TEdit *>())
-        take(edit, "OnKeyPress", edit->OnKeyPress);
-    for (const auto &[name, handler] : handlers)
-        if (!used[name])
-            throw std::logic_error("handler " + name + " is bound to nothing in the layout");
+        named(edit, "OnKeyPress", &edit->OnKeyPress);
+    BindHandlers(handlers, bindings);
 }
 
 void TForm::setVisible(bool visible) {
@@ -150,12 +142,9 @@ void TForm::FitToFrame() {
     // An unknown frame is not guessed at, and one that would leave the controls
     // less room than they take is not believed: the client keeps the layout's size.
     QMargins frame = fittedFrame_.value_or(QMargins());
-    QSize client = outerSize_.shrunkBy(frame);
-    const QRect controls = childrenRect();
-    if (client.width() <= controls.right() || client.height() <= controls.bottom()) {
+    if (!FrameFits(frame))
         frame = {};
-        client = outerSize_;
-    }
+    const QSize client = outerSize_.shrunkBy(frame);
     fittedSize_ = client;
     resize(client);
     Place(frame);
@@ -167,7 +156,14 @@ void TForm::Place(const QMargins &frame) {
         return;
     const QRect area = screen->geometry();
     const QSize outer = size().grownBy(frame);
-    const QPoint corner(area.x() + std::max(0, (area.width() - outer.width()) / 2),
-                        area.y() + std::max(0, (area.height() - outer.height()) / 2));
-    setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), size()));
+    const TPlacement corner = PlaceCentred(area.x(), area.y(), area.width(), area.height(),
+                                           outer.width(), outer.height());
+    setGeometry(QRect(QPoint(corner.x + frame.left(), corner.y + frame.top()), size()));
+}
+
+bool TForm::FrameFits(const QMargins &frame) const {
+    const QRect controls = childrenRect();
+    return ::FrameFits({frame.left(), frame.top(), frame.right(), frame.bottom()},
+                       outerSize_.width(), outerSize_.height(), controls.x() + controls.width(),
+                       controls.y() + controls.height());
 }

@@ -34,11 +34,16 @@ public:
     QString position() const { return position_; }
     void setPosition(const QString &position) { position_ = position; }
 
+    // Whether a frame the window system puts around a window of this program
+    // is taken as such: true when, taken out of the layout's outer size, it
+    // leaves the controls their room. Known once the window has been shown.
+    bool FrameFits(const QMargins &frame) const;
+
 protected:
     // Fills each field with the layout's control of that name. Throws
     // std::logic_error for an unknown name, a control of another class, or a
     // control of the layout that no field takes.
-    void BindControls(std::initializer_list<TControlField> fields);
+    void BindControls(const std::vector<TControlField> &fields);
 
     // Gives every control the handler its layout names in OnClick or OnKeyPress.
     // Throws std::logic_error when a name is unknown or a handler goes unused.
@@ -56,7 +61,7 @@ protected:
     bool eventFilter(QObject *object, QEvent *event) override;
 
 private:
-    void BindByName(std::map<std::string, TAnyHandler> handlers);
+    void BindByName(const std::map<std::string, TAnyHandler> &handlers);
     void RefitWhenFramed();
     void FitToFrame();
     // Centres the client area with `frame` around it, if the layout says so.

@@ -78,10 +78,6 @@ TWindowSystem Named(QByteArray platform, const char *display) {
     return {TWindowSystem::Other, platform};
 }
 
-} // namespace
-
-namespace {
-
 // Qt's Adwaita title bar (Qt 6.8 under GNOME) counts its invisible shadow into
 // the frame that Qt reports, which then cannot be taken out of the layout's
 // size without cutting the controls; Qt's plain one reports what it draws.

@@ -2,19 +2,13 @@
 
 #include "application.h"
 #include "library.h"
+#include "placement.h"
 
 #include <windows.h>
 
 #include <commdlg.h>
 
-#include <algorithm>
 #include <stdexcept>
-
-TPlacement PlaceDialog(int areaLeft, int areaTop, int areaWidth, int areaHeight, int width,
-                       int height) {
-    return {areaLeft + std::max(0, (areaWidth - width) / 2),
-            areaTop + std::max(0, (areaHeight - height) / 3)};
-}
 
 namespace {
 

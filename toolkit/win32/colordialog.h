@@ -5,6 +5,7 @@
 
 #include "colors.h"
 #include "controls.h"
+#include "placement.h" // PlaceDialog, the rule it opens by
 
 #include <array>
 
@@ -24,12 +25,3 @@ private:
         0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF,
         0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
 };
-
-// Where the dialog goes on a monitor's free area: horizontally centred, a third
-// of the height left over above it and two thirds below; never before the
-// area's left or top edge.
-struct TPlacement {
-    int x, y;
-};
-TPlacement PlaceDialog(int areaLeft, int areaTop, int areaWidth, int areaHeight, int width,
-                       int height);

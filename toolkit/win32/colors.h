@@ -1,12 +1,7 @@
-// Native color values: 0x00BBGGRR, or a system color by the index in the low byte.
+// Native color values as GDI paints them.
 #pragma once
 
-#include "colorcode.h"
-
-constexpr TColor clBtnFace = static_cast<TColor>(0xFF00000Fu);
-constexpr TColor clWindowText = static_cast<TColor>(0xFF000008u);
-constexpr TColor clBlack = 0x00000000;
-constexpr TColor clWhite = 0x00FFFFFF;
+#include "nativecolor.h"
 
 // The COLORREF GDI paints for `color`: a value with the top bit set is the
 // system color of its low byte (GetSysColor); any other paints its low 24 bits.

@@ -241,10 +241,7 @@ void TEdit::Subclass() {
 }
 
 bool TEdit::KeyPress(TKey &key) {
-    if (!OnKeyPress)
-        return true;
-    const bool handled = Dispatch([&] { OnKeyPress(this, key); });
-    return handled && key != 0;
+    return KeyPressApplies(OnKeyPress, this, key);
 }
 
 void TShape::setColor(TColor color) {

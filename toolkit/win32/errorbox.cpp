@@ -1,6 +1,9 @@
 #include "errorbox.h"
 
+#include "application.h"
 #include "dpi.h"
+#include "events.h"
+#include "gdi.h"
 #include "message.h"
 #include "text.h"
 
@@ -26,15 +29,14 @@ TMessageLimits MonitorLimits(HWND owner) {
     metrics.cbSize = sizeof metrics;
     SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
     metrics.lfMessageFont.lfHeight = MulDiv(metrics.lfMessageFont.lfHeight, dpi, systemDpi);
-    const HFONT font = CreateFontIndirectW(&metrics.lfMessageFont);
-    const HGDIOBJ old = SelectObject(screen, font);
+    const TGdiObject font(CreateFontIndirectW(&metrics.lfMessageFont));
+    const HGDIOBJ old = SelectObject(screen, font.get());
     SIZE narrow{}, wide{};
     GetTextExtentPoint32W(screen, L"W", 1, &narrow);
     GetTextExtentPoint32W(screen, L"\uFF37", 1, &wide); // a full-width W
     TEXTMETRICW text{};
     GetTextMetricsW(screen, &text);
     SelectObject(screen, old);
-    DeleteObject(font);
     ReleaseDC(nullptr, screen);
     const auto scaled = [dpi](int pixels) { return MulDiv(pixels, dpi, 96); };
     return BoxLimits(area.right - area.left - scaled(kBoxMargins), scaled(kWrapWidth),
@@ -44,11 +46,11 @@ TMessageLimits MonitorLimits(HWND owner) {
 
 } // namespace
 
-std::wstring ErrorBoxText(std::string_view message, TMessageLimits limits) {
-    return Widen(ShortenedMessage(ErrorBoxMessage(message), limits));
+void ShowErrorBox(TWindowHandle owner, const std::wstring &title, std::string_view message) {
+    const std::wstring text = Widen(ErrorBoxText(message, MonitorLimits(owner)));
+    MessageBoxW(owner, text.c_str(), title.c_str(), MB_ICONSTOP | MB_OK);
 }
 
-void ShowErrorBox(TWindowHandle owner, const std::wstring &title, std::string_view message) {
-    const std::wstring text = ErrorBoxText(message, MonitorLimits(owner));
-    MessageBoxW(owner, text.c_str(), title.c_str(), MB_ICONSTOP | MB_OK);
+void ShowHandlerFailure(const std::string &message) {
+    Application->HandleException(message);
 }

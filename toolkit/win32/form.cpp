@@ -6,6 +6,7 @@
 #include "dpi.h"
 #include "gdi.h"
 #include "inputmethod.h"
+#include "placement.h"
 #include "text.h"
 
 #include <windows.h>
@@ -277,8 +278,10 @@ void TForm::PlaceOnScreen() {
         monitor.cbSize = sizeof monitor;
         GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
         const RECT &screen = monitor.rcMonitor;
-        x = screen.left + std::max(0, (static_cast<int>(screen.right - screen.left) - width) / 2);
-        y = screen.top + std::max(0, (static_cast<int>(screen.bottom - screen.top) - height) / 2);
+        const TPlacement at = PlaceCentred(screen.left, screen.top, screen.right - screen.left,
+                                           screen.bottom - screen.top, width, height);
+        x = at.x;
+        y = at.y;
     } else {
         flags |= SWP_NOMOVE;
     }
@@ -312,26 +315,16 @@ void TForm::BindControls(std::initializer_list<TControlField> fields) {
 }
 
 void TForm::BindByName(std::map<std::string, TAnyHandler> handlers) {
-    std::map<std::string, bool> used;
-    const auto take = [&](const std::pair<std::string, std::string> &binding, const char *event,
-                          auto &slot) {
-        const auto found = handlers.find(binding.second);
-        using Slot = std::decay_t<decltype(slot)>;
-        if (found == handlers.end() || !std::holds_alternative<Slot>(found->second))
-            throw std::logic_error("no handler " + binding.second + " for " + binding.first + "." +
-                                   event);
-        slot = std::get<Slot>(found->second);
-        used[found->first] = true;
-    };
     const auto control = [&](const std::string &name) -> TComponent & {
         return **std::find_if(components_.begin(), components_.end(),
                               [&](const auto &component) { return component->Name() == name; });
     };
-    for (const auto &binding : onClick_)
-        take(binding, "OnClick", static_cast<TButton &>(control(binding.first)).OnClick);
-    for (const auto &binding : onKeyPress_)
-        take(binding, "OnKeyPress", static_cast<TEdit &>(control(binding.first)).OnKeyPress);
-    for (const auto &[name, handler] : handlers)
-        if (!used[name])
-            throw std::logic_error("handler " + name + " is bound to nothing in the layout");
+    std::vector<TEventBinding> bindings;
+    for (const auto &[name, handler] : onClick_)
+        bindings.push_back(
+            {name, "OnClick", handler, &static_cast<TButton &>(control(name)).OnClick});
+    for (const auto &[name, handler] : onKeyPress_)
+        bindings.push_back(
+            {name, "OnKeyPress", handler, &static_cast<TEdit &>(control(name)).OnKeyPress});
+    BindHandlers(handlers, bindings);
 }

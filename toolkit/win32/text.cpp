@@ -1,5 +1,7 @@
 #include "text.h"
 
+#include "codepage.h"
+
 #include <windows.h>
 
 #include <limits>
@@ -27,11 +29,37 @@ std::string Narrow(std::wstring_view utf16) {
     return narrow;
 }
 
+namespace {
+
+std::size_t Cp932Bytes(char32_t character) {
+    wchar_t units[2];
+    int count = 1;
+    if (character >= 0x10000) {
+        units[0] = static_cast<wchar_t>(0xD800 + ((character - 0x10000) >> 10));
+        units[1] = static_cast<wchar_t>(0xDC00 + ((character - 0x10000) & 0x3FF));
+        count = 2;
+    } else {
+        units[0] = static_cast<wchar_t>(character);
+    }
+    const int bytes = WideCharToMultiByte(932, 0, units, count, nullptr, 0, nullptr, nullptr);
+    return bytes > 0 ? static_cast<std::size_t>(bytes) : 0;
+}
+
+} // namespace
+
 std::size_t Cp932Length(std::wstring_view text) {
-    if (text.empty())
-        return 0;
-    const int size =
-        static_cast<int>(std::min<std::size_t>(text.size(), std::numeric_limits<int>::max()));
-    const int bytes = WideCharToMultiByte(932, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
-    return bytes > 0 ? static_cast<std::size_t>(bytes) : text.size();
+    std::u32string characters;
+    characters.reserve(text.size());
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char32_t unit = text[at];
+        const bool pair = unit >= 0xD800 && unit <= 0xDBFF && at + 1 < text.size() &&
+                          text[at + 1] >= 0xDC00 && text[at + 1] <= 0xDFFF;
+        if (pair)
+            characters += 0x10000 + ((unit - 0xD800) << 10) + (char32_t{text[++at]} - 0xDC00);
+        else
+            characters += unit;
+    }
+    // A system without the code page converts nothing with it, not even "A".
+    static const bool hasCp932 = Cp932Bytes(U'A') == 1;
+    return Cp932Length(characters, hasCp932 ? Cp932Bytes : nullptr);
 }

@@ -10,7 +10,6 @@ std::wstring Widen(std::string_view utf8);
 // Unpaired surrogates become U+FFFD; embedded NULs are kept.
 std::string Narrow(std::wstring_view utf16);
 
-// Bytes `text` takes in the Japanese Windows code page 932: one for ASCII and
-// half-width katakana, two for other Japanese characters, one for a character
-// the code page lacks (it becomes "?").
+// Bytes `text` takes in the Japanese Windows code page 932, by the rule of
+// Cp932Length in codepage.h, with the system's converter.
 std::size_t Cp932Length(std::wstring_view text);

@@ -1,0 +1,348 @@
+// The rules both toolkits share, in plain C++: built and run by the Linux
+// build and, under Wine, by the Windows build, so that each rule is tested
+// once and holds on both.
+#define DOCTEST_CONFIG_IMPLEMENT_WITH_MAIN
+#include <doctest/doctest.h>
+
+#include "binding.h"
+#include "codepage.h"
+#include "contrast.h"
+#include "events.h"
+#include "message.h"
+#include "placement.h"
+
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+TEST_CASE("a key is applied as the handler leaves it") {
+    struct Row {
+        const char *name;
+        bool handled; // a handler is bound
+        TKey typed, left;
+        bool applies;
+    };
+    const Row rows[] = {
+        {"no handler: the key as typed", false, U'A', U'A', true},
+        {"left as it came", true, U'A', U'A', true},
+        {"changed: the new key", true, U'a', U'色', true},
+        {"changed into Backspace", true, U'x', U'\b', true},
+        {"set to 0: dropped", true, U'x', 0, false},
+        {"set past U+10FFFF: dropped", true, U'x', 0x110000, false},
+        {"the last character there is", true, U'x', 0x10FFFF, true},
+    };
+    for (const Row &row : rows) {
+        CAPTURE(row.name);
+        TKeyPressEvent handler;
+        int told = 0;
+        if (row.handled)
+            handler = [&](TObject *, TKey &key) {
+                ++told;
+                CHECK(key == row.typed);
+                key = row.left;
+            };
+        TKey key = row.typed;
+        CHECK(KeyPressApplies(handler, nullptr, key) == row.applies);
+        CHECK(told == (row.handled ? 1 : 0));
+        if (row.applies)
+            CHECK(key == row.left);
+    }
+}
+
+TEST_CASE("handlers bound by name") {
+    std::vector<std::string> calls;
+    const std::map<std::string, TAnyHandler> handlers = {
+        {"btnClick", TNotifyEvent([&](TObject *) { calls.push_back("btnClick"); })},
+        {"EditKeyPress", TKeyPressEvent([&](TObject *, TKey &key) {
+             calls.push_back("EditKeyPress");
+             key = U'!';
+         })},
+    };
+    // Pre-filled, so that a slot left alone cannot pass for a bound one.
+    const auto untouched = [&](TObject *) { calls.push_back("untouched"); };
+    TNotifyEvent click = untouched, otherClick = untouched;
+    TKeyPressEvent keyPress;
+
+    SUBCASE("each slot gets the handler of its name, one handler for many") {
+        BindHandlers(handlers, {{"btnA", "OnClick", "btnClick", &click},
+                                {"btnB", "OnClick", "btnClick", &otherClick},
+                                {"Edit1", "OnKeyPress", "EditKeyPress", &keyPress}});
+        click(nullptr);
+        otherClick(nullptr);
+        TKey key = U'a';
+        keyPress(nullptr, key);
+        CHECK(calls == std::vector<std::string>{"btnClick", "btnClick", "EditKeyPress"});
+        CHECK(key == U'!');
+    }
+
+    SUBCASE("refusals name what is wrong") {
+        struct Row {
+            const char *name;
+            std::vector<TEventBinding> bindings;
+            const char *message;
+        };
+        const std::vector<Row> bad = {
+            {"a name with no handler",
+             {{"btnA", "OnClick", "btnClik", &click},
+              {"Edit1", "OnKeyPress", "EditKeyPress", &keyPress}},
+             "no handler btnClik for btnA.OnClick"},
+            {"a handler of another kind",
+             {{"btnA", "OnClick", "EditKeyPress", &click},
+              {"Edit1", "OnKeyPress", "EditKeyPress", &keyPress}},
+             "no handler EditKeyPress for btnA.OnClick"},
+            {"a click handler for a key press",
+             {{"btnA", "OnClick", "btnClick", &click},
+              {"Edit1", "OnKeyPress", "btnClick", &keyPress}},
+             "no handler btnClick for Edit1.OnKeyPress"},
+            {"a handler bound to nothing",
+             {{"btnA", "OnClick", "btnClick", &click}},
+             "handler EditKeyPress is bound to nothing in the layout"},
+            {"no binding at all", {}, "handler EditKeyPress is bound to nothing in the layout"},
+        };
+        for (const Row &row : bad) {
+            CAPTURE(row.name);
+            CHECK_THROWS_WITH_AS(BindHandlers(handlers, row.bindings), row.message,
+                                 std::logic_error);
+        }
+    }
+}
+
+TEST_CASE("where windows go") {
+    struct Row {
+        const char *name;
+        int left, top, width, height, windowWidth, windowHeight;
+        TPlacement centred, dialog;
+    };
+    const Row rows[] = {
+        {"the layout's window on 1024 x 768", 0, 0, 1024, 768, 317, 241, {353, 263}, {353, 175}},
+        {"primary monitor", 0, 0, 1024, 738, 230, 322, {397, 208}, {397, 138}},
+        {"second monitor to the right", 1024, 30, 800, 600, 200, 300, {1324, 180}, {1324, 130}},
+        {"free height not divisible by three", 0, 0, 1000, 704, 100, 100, {450, 302}, {450, 201}},
+        {"larger than the area: at its corner", 0, 0, 300, 200, 400, 500, {0, 0}, {0, 0}},
+        {"larger, on a monitor left of the primary",
+         -800,
+         -100,
+         800,
+         600,
+         900,
+         700,
+         {-800, -100},
+         {-800, -100}},
+    };
+    for (const Row &row : rows) {
+        CAPTURE(row.name);
+        const TPlacement centred = PlaceCentred(row.left, row.top, row.width, row.height,
+                                                row.windowWidth, row.windowHeight);
+        CHECK(centred.x == row.centred.x);
+        CHECK(centred.y == row.centred.y);
+        const TPlacement dialog = PlaceDialog(row.left, row.top, row.width, row.height,
+                                              row.windowWidth, row.windowHeight);
+        CHECK(dialog.x == row.dialog.x);
+        CHECK(dialog.y == row.dialog.y);
+    }
+}
+
+TEST_CASE("a frame is taken only where it leaves the controls their room") {
+    // The main window's layout: 317 x 241, its controls reaching 275 x 196.
+    struct Row {
+        const char *name;
+        TFrame frame;
+        bool fits;
+    };
+    const Row rows[] = {
+        {"none (weston 10)", {0, 0, 0, 0}, true},
+        {"a title bar (mutter 48)", {0, 39, 0, 0}, true},
+        {"a title bar and borders (openbox)", {1, 23, 1, 1}, true},
+        {"a shadow counted in (weston 14)", {38, 59, 38, 38}, false},
+        {"exactly the room left across", {21, 0, 21, 0}, true},
+        {"one pixel too wide", {21, 0, 22, 0}, false},
+        {"exactly the room left down", {0, 44, 0, 1}, true},
+        {"one pixel too tall", {0, 44, 0, 2}, false},
+    };
+    for (const Row &row : rows) {
+        CAPTURE(row.name);
+        CHECK(FrameFits(row.frame, 317, 241, 275, 196) == row.fits);
+    }
+}
+
+namespace {
+
+// A converter that makes every character it is asked about three bytes long,
+// and CP932's "cannot" for U+20AC, so that each answer is told apart.
+std::size_t ThreeBytes(char32_t character) {
+    return character == U'€' ? 0 : 3;
+}
+
+std::size_t Genuine(char32_t character) {
+    return character >= 0x3000 && character < 0xA000 ? 2 : 0;
+}
+
+} // namespace
+
+TEST_CASE("CP932 lengths: one rule, one fallback") {
+    struct Row {
+        const char *name;
+        std::u32string text;
+        TCp932Converter converter;
+        std::size_t bytes;
+    };
+    const std::vector<Row> rows = {
+        {"empty", U"", ThreeBytes, 0},
+        {"ASCII is one byte, never asked", U"0000FF", ThreeBytes, 6},
+        {"half-width katakana is one byte, never asked", U"ｱｲｳﾟ", ThreeBytes, 4},
+        {"the converter's count for the rest", U"色Ａ", ThreeBytes, 6},
+        {"one where it cannot convert: \"?\"", U"€", ThreeBytes, 1},
+        {"the edges of half-width katakana", U"\uFF60\uFF61\uFF9F\uFFA0", ThreeBytes,
+         3 + 1 + 1 + 3},
+        {"no converter: two for every Japanese character", U"色コード", nullptr, 8},
+        {"no converter: mixed", U"ｱ色A", nullptr, 4},
+        {"five characters of the field", U"アイ12", Genuine, 6},
+    };
+    for (const Row &row : rows) {
+        CAPTURE(row.name);
+        CHECK(Cp932Length(row.text, row.converter) == row.bytes);
+    }
+}
+
+TEST_CASE("the error box's message: NULs drawn, the closing period") {
+    struct Row {
+        const char *name;
+        std::string message, drawable, shown;
+    };
+    const std::vector<Row> rows = {
+        {"ends in kana", "整数ではありません", "整数ではありません", "整数ではありません."},
+        {"ends in a letter", "failed", "failed", "failed."},
+        {"ends in a period", "done.", "done.", "done."},
+        {"ends before the period: a space", "a ", "a ", "a "},
+        {"ends before the period: a comma", "a,", "a,", "a,"},
+        {"ends before the period: an exclamation mark", "Done!", "Done!", "Done!"},
+        {"ends after the period: a slash", "a/", "a/", "a/."},
+        {"ends after the period: a digit", "1", "1", "1."},
+        {"empty", "", "", ""},
+        {"NUL inside", std::string("'$00AB") + '\0' + "CD' は整数ではありません",
+         "'$00AB␀CD' は整数ではありません", "'$00AB␀CD' は整数ではありません."},
+        {"NULs at both ends", std::string("\0x\0", 3), "␀x␀", "␀x␀."},
+        {"NULs alone", std::string("\0\0", 2), "␀␀", "␀␀."},
+        {"NUL after a double-byte character", std::string("色\0", 4), "色␀", "色␀."},
+    };
+    for (const Row &row : rows) {
+        CAPTURE(row.name);
+        CHECK(DrawableMessage(row.message) == row.drawable);
+        CHECK(ErrorBoxMessage(row.message) == row.shown);
+    }
+}
+
+TEST_CASE("a message too long for the screen is cut in the middle") {
+    struct Row {
+        const char *name;
+        std::string message;
+        TMessageLimits limits;
+        std::string shortened; // ShortenedMessage's
+        std::string text;      // ErrorBoxText's: the period first, then the cut
+    };
+    const std::string longEntry = "'$00" + std::string(100, 'A') + "' は整数ではありません";
+    const std::vector<Row> rows = {
+        {"within both limits, the period too", "abcd efgh", {5, 10}, "abcd efgh", "abcd efgh."},
+        {"a run longer than its limit", "abcdefghij", {4, 100}, "a…ij", "a…j."},
+        {"more characters than in all", "ab cd ef gh", {10, 8}, "ab …f gh", "ab … gh."},
+        {"double-byte characters count one each", "色色色色色色", {4, 100}, "色…色色", "色…色."},
+        {"four-byte characters are never split", "😀😀😀😀😀😀", {4, 100}, "😀…😀😀", "😀…😀."},
+        {"the closing sentence stays whole",
+         longEntry,
+         {32, 1000},
+         "'$00" + std::string(11, 'A') + "…AAAA' は整数ではありません",
+         "'$00" + std::string(11, 'A') + "…AAA' は整数ではありません."},
+        {"a NUL is one character, drawn or not",
+         std::string("\0BCDEF", 6),
+         {4, 100},
+         std::string("\0", 1) + "…EF",
+         "␀…F."},
+    };
+    for (const Row &row : rows) {
+        CAPTURE(row.name);
+        CHECK(ShortenedMessage(row.message, row.limits) == row.shortened);
+        CHECK(ErrorBoxText(row.message, row.limits) == row.text);
+    }
+}
+
+TEST_CASE("what a box shows, from what each platform measures") {
+    struct Row {
+        const char *name;
+        int width, wrapWidth, height, narrow, wide, lineHeight;
+        std::size_t run, total;
+    };
+    const Row rows[] = {
+        // Wine's box on a 1280 x 1024 screen at 96 dpi, in its 6 and 12 pixel
+        // wide, 13 pixel high message font.
+        {"Wine at 96 dpi", 1280 - 74, 264, 1024 - 94, 6, 12, 13, 201, 22 * 71},
+        {"never below 32 characters", 100, 100, 10, 6, 12, 13, 32, 32},
+        {"no font measured", 1000, 1000, 1000, 0, 0, 0, 32, 32},
+        {"no room at all", -5, -5, -5, 6, 12, 13, 32, 32},
+    };
+    for (const Row &row : rows) {
+        CAPTURE(row.name);
+        const TMessageLimits limits =
+            BoxLimits(row.width, row.wrapWidth, row.height, row.narrow, row.wide, row.lineHeight);
+        CHECK(limits.run == row.run);
+        CHECK(limits.total == row.total);
+    }
+}
+
+TEST_CASE("contrast ratios, in BBGGRR order") {
+    struct Row {
+        const char *name;
+        TColor text, background;
+        double ratio;
+    };
+    const Row rows[] = {
+        {"black on white", 0x000000, 0xFFFFFF, 21.0},
+        {"white on black, the same", 0xFFFFFF, 0x000000, 21.0},
+        {"alike", 0x123456, 0x123456, 1.0},
+        // Red, green and blue weigh unlike: pure red is 0x0000FF.
+        {"pure red on white", 0x0000FF, 0xFFFFFF, 3.998},
+        {"pure blue on white", 0xFF0000, 0xFFFFFF, 8.592},
+        {"navy on the light default", 0x800000, 0xEFEFEF, 13.923},
+        {"the top byte is not looked at", static_cast<TColor>(0xFF800000u), 0x00EFEFEF, 13.923},
+    };
+    for (const Row &row : rows) {
+        CAPTURE(row.name);
+        const double measured = ContrastRatio(row.text, row.background);
+        CAPTURE(measured);
+        CHECK(std::abs(measured - row.ratio) < 0.001);
+    }
+}
+
+TEST_CASE("the hint's navy where it reads, else the most readable choice") {
+    struct Row {
+        const char *name;
+        TColor background, link, text, shown;
+    };
+    constexpr TColor navy = 0x800000;
+    const Row rows[] = {
+        // Dark palettes as the window gets them (its background is the button
+        // color): navy reads at 1.25 to 1.60 : 1 and no link at 4.5 : 1.
+        {"Adwaita-dark through gtk3", 0x323232, 0xC68C30, 0xF0F0F0, 0xF0F0F0},
+        {"Breeze Dark", 0x3B3631, 0xF3991D, 0xF1F0EF, 0xF1F0EF},
+        {"qt6ct darker", 0x454242, 0xD38609, 0xFFFFFF, 0xFFFFFF},
+        {"Adwaita-Dark style", 0x373737, 0xE48435, 0xECEEEE, 0xECEEEE},
+        {"high contrast black, a yellow hot light", 0x000000, 0x00FFFF, 0xFFFFFF, 0x00FFFF},
+        {"high contrast black, a blue hot light", 0x000000, 0xFF0000, 0xFFFFFF, 0xFFFFFF},
+        {"a link that reads", 0x323232, 0xF3B48A, 0xFFFFFF, 0xF3B48A},
+        // Light backgrounds keep the layout's navy, whatever else reads too.
+        {"light default", 0xEFEFEF, 0xFF0000, 0x000000, navy},
+        {"Windows button face", 0xF0F0F0, 0xCC6600, 0x000000, navy},
+        {"white", 0xFFFFFF, 0xFF0000, 0x000000, navy},
+        // Where nothing reaches 4.5 : 1, the most readable of them all.
+        {"none reads: navy contrasts most", 0x808080, 0xE48435, 0xFFFFFF, navy},
+        {"none reads: the link contrasts most", 0x5A5A5A, 0xC0C0C0, 0xF3991D, 0xC0C0C0},
+        {"none reads: the text contrasts most", 0x5A5A5A, 0xF3991D, 0xC0C0C0, 0xC0C0C0},
+    };
+    for (const Row &row : rows) {
+        CAPTURE(row.name);
+        CHECK(ReadableColor(navy, row.background, {row.link, row.text}) == row.shown);
+    }
+}

@@ -1,0 +1,15 @@
+// Text lengths as the Japanese Windows code page, CP932, counts them.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+// A platform's converter to CP932: the bytes one character takes there, or 0
+// when it cannot convert the character.
+using TCp932Converter = std::size_t (*)(char32_t character);
+
+// Bytes `text` takes in CP932: one for ASCII and half-width katakana; for any
+// other character what `convert` says, and one where it cannot convert it (the
+// code page writes "?" instead). With no converter (`convert` null, the
+// platform has none for CP932), two, as for every Japanese character.
+std::size_t Cp932Length(std::u32string_view text, TCp932Converter convert);
