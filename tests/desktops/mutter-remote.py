@@ -64,7 +64,6 @@ def main():
         context.iteration(False) or time.sleep(0.01)
     if not node:
         sys.exit("mutter cast no stream within 20 s (is PipeWire running?)")
-    print("node", node[0], flush=True)
 
     def tap(held):
         for sym in held:
@@ -73,6 +72,12 @@ def main():
         for sym in reversed(held):
             call(desktop, "NotifyKeyboardKeysym", "(ub)", sym, False)
         time.sleep(DELAY)
+
+    # Mutter makes its virtual keyboard on the first key, and that key is lost
+    # (seen with mutter 50): a Shift makes it, before any key counts.
+    tap([NAMED["shift"]])
+    time.sleep(0.5)
+    print("node", node[0], flush=True)
 
     for line in sys.stdin:
         verb, _, rest = line.rstrip("\n").partition(" ")
