@@ -34,7 +34,7 @@ im_pids() {
         pid=${pid%/environ}
         while IFS= read -r -d '' variable; do
             [[ "$variable" == "TAVRELLO_TEST_SANDBOX=$SANDBOX" ]] && { echo "$pid"; break; }
-        done <"$environ" 2>/dev/null || true
+        done 2>/dev/null <"$environ" || true
     done
 }
 clean_up() {
@@ -104,6 +104,16 @@ box_message() {
 settle() { sleep 1; }
 close_box() { xdotool key Return; wait_for '! box_open' "the box to close"; }
 alive() { kill -0 "$APP_PID" 2>/dev/null || fail "$1: the program died (status $(wait "$APP_PID"; echo $?))"; }
+# Ends the program and waits until it is gone: windows of a program still
+# going away make the next start's window search fail (BadWindow). Only the
+# terminate signal may have ended it.
+stop_program() {
+    local status=0
+    kill "$APP_PID"
+    wait "$APP_PID" || status=$?
+    ((status == 143)) || fail "$1: the program ended with status $status, not by the terminate signal"
+    APP_PID=
+}
 
 # Starts the program with an empty field, types $2 with the input method off,
 # then runs the keys in $3 with it on; the input method is left on.
@@ -134,9 +144,7 @@ expect_up_with() {
         fail "$name: the box says '$message', not for the entry '$entry'"
     close_box
     alive "$name"
-    kill "$APP_PID"
-    wait "$APP_PID" 2>/dev/null || true
-    APP_PID=
+    stop_program "$name"
 }
 
 # Enter commits a composition at five characters: the commit moves the focus
@@ -175,8 +183,7 @@ message=$(box_message)
     fail "click-with-composition: the box says '$message'"
 close_box
 alive click-with-composition
-kill "$APP_PID"
-APP_PID=
+stop_program click-with-composition
 
 # Backspace inside a composition edits the composition alone; the field
 # holds "ABCあ", five bytes, so "D" moves the focus.

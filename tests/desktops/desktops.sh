@@ -5,7 +5,8 @@
 #
 # Kinds: openbox (Xvfb), mutter-xwayland and weston-xwayland (a Wayland
 # compositor with its X server; the program is given both displays, as in a
-# Wayland session), mutter-wayland (the compositor without X).
+# Wayland session), mutter-wayland (the compositor without X). Mutter runs
+# nested in an Xvfb where it still can (up to 48), else headless.
 
 set -euo pipefail
 
@@ -23,6 +24,7 @@ export HOME="$SESSION/home" XDG_CONFIG_HOME="$SESSION/config" XDG_DATA_HOME="$SE
     XDG_CACHE_HOME="$SESSION/cache" XDG_STATE_HOME="$SESSION/state" XDG_RUNTIME_DIR="$SESSION/runtime"
 STARTED=()   # every process started, in order
 SCREEN_W=1280 SCREEN_H=1024
+MUTTER_HEADLESS=
 
 stop_all() {
     local status=$? pid i left=()
@@ -76,6 +78,37 @@ start_bus() {
     export DBUS_SESSION_BUS_ADDRESS=$(cat "$SESSION/bus.address")
 }
 
+# PipeWire and its session manager, for mutter's screen cast.
+start_pipewire() {
+    pipewire >"$SESSION/pipewire.log" 2>&1 &
+    STARTED+=($!)
+    wait_until '[[ -S "$XDG_RUNTIME_DIR/pipewire-0" ]]' 20 PipeWire
+    wireplumber >"$SESSION/wireplumber.log" 2>&1 &
+    STARTED+=($!)
+}
+
+# Headless mutter's keyboard and screen (mutter-remote.py): sets CAST_NODE.
+start_mutter_remote() {
+    mkfifo "$SESSION/remote.in" "$SESSION/remote.out"
+    python3 "$(dirname "${BASH_SOURCE[0]}")/mutter-remote.py" <"$SESSION/remote.in" \
+        >"$SESSION/remote.out" 2>"$SESSION/remote.log" &
+    STARTED+=($!)
+    exec {REMOTE_IN}>"$SESSION/remote.in" {REMOTE_OUT}<"$SESSION/remote.out"
+    local reply
+    read -r -t 30 reply <&$REMOTE_OUT || true
+    [[ $reply =~ ^node\ ([0-9]+)$ ]] ||
+        fail "no screen cast from mutter: '$reply' $(cat "$SESSION/remote.log" "$SESSION/wireplumber.log")"
+    CAST_NODE=${BASH_REMATCH[1]}
+}
+
+# Sends one command to mutter-remote.py and waits for it to be done.
+remote() {
+    local reply
+    echo "$*" >&$REMOTE_IN
+    read -r -t 30 reply <&$REMOTE_OUT || true
+    [[ $reply == ok ]] || fail "mutter's remote desktop: '$*': '$reply' $(cat "$SESSION/remote.log")"
+}
+
 # Starts a desktop of kind $1: sets DISPLAY and/or WAYLAND_DISPLAY for the program.
 start_desktop() {
     KIND=$1
@@ -92,24 +125,39 @@ start_desktop() {
     mutter-xwayland | mutter-wayland)
         # What a GNOME session on Wayland tells the programs it starts.
         export XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_TYPE=wayland
-        start_xvfb
-        local x11=() helper
+        local x11=() helper mode environment=()
         [[ $KIND == mutter-wayland ]] && x11=(--no-x11)
         # Started by mutter once it is ready, with the displays it offers; it
         # keeps mutter running until the test ends.
         helper='printf "%s %s %s\n" "${DISPLAY:--}" "${XAUTHORITY:--}" $$ >"$0.tmp"; mv "$0.tmp" "$0"; exec sleep 100000'
-        DISPLAY=$XVFB MUTTER_DEBUG_DUMMY_MODE_SPECS=${SCREEN_W}x${SCREEN_H} \
-            mutter --nested --wayland "${x11[@]}" --wayland-display=wayland-test \
+        if mutter --help 2>&1 | grep -q -- '--nested'; then
+            # A window on an Xvfb of ours, which is its screen and keyboard.
+            MUTTER_HEADLESS=
+            start_xvfb
+            mode=(--nested)
+            environment=(DISPLAY="$XVFB" MUTTER_DEBUG_DUMMY_MODE_SPECS="${SCREEN_W}x${SCREEN_H}")
+        else
+            # Mutter 49 and later nest no more: headless, with one virtual
+            # monitor, read through its screen cast and typed on through its
+            # remote desktop, both on PipeWire.
+            MUTTER_HEADLESS=1
+            start_pipewire
+            mode=(--headless --virtual-monitor "${SCREEN_W}x${SCREEN_H}")
+        fi
+        env "${environment[@]}" mutter "${mode[@]}" --wayland "${x11[@]}" --wayland-display=wayland-test \
             -- sh -c "$helper" "$SESSION/mutter.ready" >"$SESSION/mutter.log" 2>&1 &
         STARTED+=($!)
-        wait_until '[[ -s "$SESSION/mutter.ready" ]]' 30 mutter || { cat "$SESSION/mutter.log" >&2; exit 1; }
+        poll '[[ -s "$SESSION/mutter.ready" ]]' 30 ||
+            { cat "$SESSION/mutter.log" >&2; fail "timed out after 30s waiting for mutter"; }
         local display xauthority helper_pid
         read -r display xauthority helper_pid <"$SESSION/mutter.ready"
         STARTED+=("$helper_pid")
         export WAYLAND_DISPLAY=wayland-test
         if [[ $KIND == mutter-xwayland ]]; then
+            [[ $display != - ]] || { cat "$SESSION/mutter.log" >&2; fail "mutter offers no X display"; }
             export DISPLAY=$display XAUTHORITY=$xauthority
         fi
+        [[ -z $MUTTER_HEADLESS ]] || start_mutter_remote
         ;;
     weston-xwayland)
         weston --backend=headless-backend.so --use-pixman --width=$SCREEN_W --height=$SCREEN_H \
@@ -207,17 +255,35 @@ screenshot() {
         (cd "$dir" && weston-screenshooter >/dev/null 2>&1) || fail "weston-screenshooter failed"
         mv "$dir"/*.png "$1"
         ;;
-    *) DISPLAY=$XVFB import -window root "$1" ;;
+    mutter-*)
+        if [[ -n $MUTTER_HEADLESS ]]; then
+            rm -f "$1"
+            timeout 20 gst-launch-1.0 -q pipewiresrc path="$CAST_NODE" num-buffers=1 ! videoconvert ! \
+                pngenc ! filesink location="$1" >/dev/null 2>&1 || fail "no picture from mutter's screen cast"
+        else
+            DISPLAY=$XVFB import -window root "$1"
+        fi
+        ;;
+    *) import -window root "$1" ;;
     esac
 }
 
-# Keys go to the focused window: through the Xvfb that nested mutter reads,
-# else to the X display. Headless weston has no keyboard to focus X windows
-# with, so there they are sent to the window $KEY_WINDOW itself; a key that
-# closes it makes the key-up fail, so what the keys did is checked instead.
+# Keys go to the focused window: through the Xvfb that nested mutter reads or
+# headless mutter's remote desktop, else to the X display. Headless weston has
+# no keyboard to focus X windows with, so there they are sent to the window
+# $KEY_WINDOW itself; a key that closes it makes the key-up fail, so what the
+# keys did is checked instead.
 keys() {
     case $KIND in
-    mutter-*) DISPLAY=$XVFB xdotool "$@" ;;
+    mutter-*)
+        if [[ -z $MUTTER_HEADLESS ]]; then
+            DISPLAY=$XVFB xdotool "$@"
+        elif [[ $1 == type ]]; then
+            remote type "${@: -1}" # its pace is the helper's
+        else
+            remote "$@"
+        fi
+        ;;
     weston-*) xdotool "$1" --window "$KEY_WINDOW" "${@:2}" 2>/dev/null || true ;;
     *) xdotool "$@" ;;
     esac

@@ -36,6 +36,10 @@ xcb_atom_t FrameExtents(xcb_connection_t *x) {
 std::optional<QMargins> KnownFrame(const QWidget &window) {
     xcb_connection_t *x = X();
     if (!x) {
+        // Qt 6.11 keeps a widget's frame geometry at its client area on
+        // Wayland; its window's frame margins follow the title bar Qt draws.
+        if (const QWindow *handle = window.windowHandle())
+            return handle->frameMargins();
         const QRect outer = window.frameGeometry(), inner = window.geometry();
         return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
