@@ -2,11 +2,12 @@
 
 #include "controls.h"
 #include "library.h"
-#include "text.h"
 
 #include <oleacc.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -88,39 +89,29 @@ public:
     }
 
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR *name) override {
-        if (IsSelf(child) && control_ && !control_->accessibleName_.empty())
-            return Text(control_->accessibleName_, name);
+        if (IsSelf(child) && control_ && !control_->AccessibleName().empty())
+            return Text(control_->AccessibleName(), name);
         return Gone(child) ? CO_E_OBJNOTCONNECTED : proxy_->get_accName(child, name);
     }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR *value) override {
         if (IsSelf(child) && control_)
-            if (const auto *shape = dynamic_cast<const TShape *>(control_))
-                return Text(Code(*shape), value);
+            if (const std::optional<std::wstring> own = control_->AccessibleValue())
+                return Text(*own, value);
         return Gone(child) ? CO_E_OBJNOTCONNECTED : proxy_->get_accValue(child, value);
     }
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR *description) override {
-        if (IsSelf(child) && control_) {
-            // The swatch says its color as "↓" would write it, as on Linux.
-            if (const auto *shape = dynamic_cast<const TShape *>(control_))
-                return Text(Code(*shape), description);
-            if (!control_->accessibleDescription_.empty())
-                return Text(control_->accessibleDescription_, description);
-        }
+        if (IsSelf(child) && control_)
+            if (const std::wstring own = control_->AccessibleDescription(); !own.empty())
+                return Text(own, description);
         return Gone(child) ? CO_E_OBJNOTCONNECTED : proxy_->get_accDescription(child, description);
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT *role) override {
-        if (IsSelf(child) && control_ && role) {
-            LONG known = 0;
-            if (dynamic_cast<const TButton *>(control_))
-                known = ROLE_SYSTEM_PUSHBUTTON;
-            else if (dynamic_cast<const TShape *>(control_))
-                known = ROLE_SYSTEM_GRAPHIC;
-            if (known) {
+        if (IsSelf(child) && control_ && role)
+            if (const LONG own = control_->AccessibleRole()) {
                 role->vt = VT_I4;
-                role->lVal = known;
+                role->lVal = own;
                 return S_OK;
             }
-        }
         return Gone(child) ? CO_E_OBJNOTCONNECTED : proxy_->get_accRole(child, role);
     }
 
@@ -180,8 +171,6 @@ public:
 private:
     ~TAccessible() { proxy_->Release(); }
 
-    static std::wstring Code(const TShape &shape) { return Widen(ColorToCode(shape.color())); }
-
     bool Gone(const VARIANT &child) const { return IsSelf(child) && !control_; }
 
     HRESULT Text(const std::wstring &text, BSTR *out) const {
@@ -197,27 +186,28 @@ private:
     ULONG references_ = 1;
 };
 
-bool TAccessibility::Answer(TControl &control, WPARAM wParam, LPARAM lParam, LRESULT &result) {
+bool TAccessibility::Answer(TControl &control, TAccessible *&object, WPARAM wParam, LPARAM lParam,
+                            LRESULT &result) {
     if (static_cast<LONG>(lParam) != OBJID_CLIENT)
         return false;
     const TOleAcc *api = OleAcc();
     if (!api)
         return false;
-    if (!control.accessible_) {
+    if (!object) {
         IAccessible *proxy = nullptr;
         if (FAILED(api->createProxy(control.Handle(), OBJID_CLIENT, __uuidof(IAccessible),
                                     reinterpret_cast<void **>(&proxy))) ||
             !proxy)
             return false;
-        control.accessible_ = new TAccessible(control, proxy, *api);
+        object = new TAccessible(control, proxy, *api);
     }
-    result = api->resultFromObject(__uuidof(IAccessible), wParam,
-                                   static_cast<IAccessible *>(control.accessible_));
+    result =
+        api->resultFromObject(__uuidof(IAccessible), wParam, static_cast<IAccessible *>(object));
     return true;
 }
 
-void TAccessibility::Forget(TControl &control) {
-    if (TAccessible *accessible = std::exchange(control.accessible_, nullptr)) {
+void TAccessibility::Forget(TAccessible *&object) {
+    if (TAccessible *accessible = std::exchange(object, nullptr)) {
         accessible->Forget();
         accessible->Release();
     }
