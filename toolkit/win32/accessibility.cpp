@@ -5,7 +5,6 @@
 
 #include <oleacc.h>
 
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -95,8 +94,8 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR *value) override {
         if (IsSelf(child) && control_)
-            if (const std::optional<std::wstring> own = control_->AccessibleValue())
-                return Text(*own, value);
+            if (const std::wstring own = control_->AccessibleValue(); !own.empty())
+                return Text(own, value);
         return Gone(child) ? CO_E_OBJNOTCONNECTED : proxy_->get_accValue(child, value);
     }
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR *description) override {

@@ -4,11 +4,9 @@
 
 namespace {
 
-template <class Control>
-void Add(TComponents &made, const TLayoutControl &control, TWindowHandle parent, int &id) {
-    auto window = std::make_unique<Control>(control, parent, id++);
-    made.windows.push_back(window.get());
-    made.all.push_back(std::move(window));
+void Add(TComponents &made, std::unique_ptr<TControl> control) {
+    made.windows.push_back(control.get());
+    made.all.push_back(std::move(control));
 }
 
 } // namespace
@@ -20,16 +18,16 @@ TComponents CreateControls(std::span<const TLayoutControl> controls, TWindowHand
     for (const TLayoutControl &control : controls) {
         switch (control.kind) {
         case TControlClass::Button:
-            Add<TButton>(made, control, parent, id);
+            Add(made, std::make_unique<TButton>(control, parent, id++));
             break;
         case TControlClass::Edit:
-            Add<TEdit>(made, control, parent, id);
+            Add(made, std::make_unique<TEdit>(control, parent, id++));
             break;
         case TControlClass::Label:
-            Add<TLabel>(made, control, parent, id);
+            Add(made, std::make_unique<TLabel>(control, parent, id++));
             break;
         case TControlClass::Shape:
-            Add<TShape>(made, control, parent, id);
+            Add(made, std::make_unique<TShape>(control, parent, id++));
             break;
         case TControlClass::ColorDialog: // no window
             made.all.push_back(std::make_unique<TColorDialog>(control));

@@ -334,7 +334,7 @@ long TShape::AccessibleRole() const {
     return ROLE_SYSTEM_GRAPHIC;
 }
 
-std::optional<std::wstring> TShape::AccessibleValue() const {
+std::wstring TShape::AccessibleValue() const {
     return AccessibleDescription();
 }
 

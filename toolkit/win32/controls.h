@@ -46,11 +46,11 @@ public:
     void ApplyDpi(unsigned dpi, HFONT__ *font);
 
     // What screen readers are told: the layout's name and description; a
-    // role of 0 and no value leave the answer to the system.
+    // role of 0 and an empty text leave the answer to the system.
     const std::wstring &AccessibleName() const { return accessibleName_; }
     virtual std::wstring AccessibleDescription() const { return accessibleDescription_; }
     virtual long AccessibleRole() const { return 0; }
-    virtual std::optional<std::wstring> AccessibleValue() const { return std::nullopt; }
+    virtual std::wstring AccessibleValue() const { return {}; }
 
 protected:
     explicit TControl(const TLayoutControl &control);
@@ -165,7 +165,7 @@ public:
     // The color as "↓" would write it, as on Linux.
     std::wstring AccessibleDescription() const override;
     long AccessibleRole() const override;
-    std::optional<std::wstring> AccessibleValue() const override;
+    std::wstring AccessibleValue() const override;
 
 private:
     std::intptr_t WindowProc(const TMessage &message) override;
