@@ -60,8 +60,9 @@ protected:
     void MakeWindow(TWindowHandle parent, int id, const wchar_t *windowClass, unsigned long style,
                     unsigned long exStyle, const std::wstring &text);
 
-    // Handles a message of the control's window; what it does not handle goes
-    // on to the window's class (the caller of DefSubclassProc).
+    // Handles a message of the control's window, its form's reflected
+    // notifications included. What it does not handle goes on to Default: the
+    // window class's own procedure.
     virtual std::intptr_t WindowProc(const TMessage &message);
     std::intptr_t Default(const TMessage &message) const;
 
@@ -71,7 +72,6 @@ protected:
     };
     virtual TSize Extent(unsigned dpi, HFONT__ *font) const;
 
-    const TLayoutRect &Bounds() const { return bounds_; }
     const std::wstring &LayoutText() const { return text_; }
 
 private:
