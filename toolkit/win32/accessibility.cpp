@@ -99,9 +99,13 @@ public:
         return Gone(child) ? CO_E_OBJNOTCONNECTED : proxy_->get_accValue(child, value);
     }
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR *description) override {
-        if (IsSelf(child) && control_)
-            if (const std::wstring own = control_->AccessibleDescription(); !own.empty())
-                return Text(own, description);
+        if (IsSelf(child) && control_) {
+            // A value says what the control shows better than any description.
+            if (const std::wstring value = control_->AccessibleValue(); !value.empty())
+                return Text(value, description);
+            if (!control_->AccessibleDescription().empty())
+                return Text(control_->AccessibleDescription(), description);
+        }
         return Gone(child) ? CO_E_OBJNOTCONNECTED : proxy_->get_accDescription(child, description);
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT *role) override {

@@ -50,18 +50,17 @@ LRESULT CALLBACK TControl::Subclass(HWND window, UINT message, WPARAM wParam, LP
                                     UINT_PTR, DWORD_PTR data) noexcept {
     auto *control = reinterpret_cast<TControl *>(data);
     if (message != WM_NCDESTROY)
-        return control->WindowProc({message, wParam, lParam});
+        return control->WindowProc(message, wParam, lParam);
     RemoveWindowSubclass(window, Subclass, kSubclass);
-    const LRESULT result = control->WindowProc({message, wParam, lParam});
+    const LRESULT result = control->WindowProc(message, wParam, lParam);
     control->handle_ = nullptr;
     return result;
 }
 
-LRESULT TControl::WindowProc(const TMessage &message) {
-    switch (message.id) {
+LRESULT TControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case WM_GETOBJECT:
-        if (LRESULT answer;
-            TAccessibility::Answer(*this, accessible_, message.wParam, message.lParam, answer))
+        if (LRESULT answer; TAccessibility::Answer(*this, accessible_, wParam, lParam, answer))
             return answer;
         break;
     case kMoveFocus:
@@ -72,11 +71,11 @@ LRESULT TControl::WindowProc(const TMessage &message) {
     default:
         break;
     }
-    return Default(message);
+    return Default(message, wParam, lParam);
 }
 
-LRESULT TControl::Default(const TMessage &message) const {
-    return DefSubclassProc(handle_, message.id, message.wParam, message.lParam);
+LRESULT TControl::Default(UINT message, WPARAM wParam, LPARAM lParam) const {
+    return DefSubclassProc(handle_, message, wParam, lParam);
 }
 
 void TControl::ApplyDpi(unsigned dpi, HFONT font) {
@@ -104,18 +103,18 @@ long TButton::AccessibleRole() const {
     return ROLE_SYSTEM_PUSHBUTTON;
 }
 
-LRESULT TButton::WindowProc(const TMessage &message) {
-    switch (message.id) {
+LRESULT TButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case kReflected + WM_COMMAND:
-        Command(HIWORD(message.wParam));
+        Command(HIWORD(wParam));
         return 0;
     case WM_IME_STARTCOMPOSITION:
     case WM_IME_ENDCOMPOSITION:
     case WM_IME_COMPOSITION:
     case WM_IME_CHAR:
-        return InputMethod(message);
+        return InputMethod(message, wParam, lParam);
     default:
-        return TControl::WindowProc(message);
+        return TControl::WindowProc(message, wParam, lParam);
     }
 }
 
@@ -140,14 +139,14 @@ void TButton::Command(unsigned code) {
 // What an input method sends the button was typed in the field before the
 // focus left, and still arrives. It goes into the field, and a composition
 // that opens here is committed there at once.
-LRESULT TButton::InputMethod(const TMessage &message) {
+LRESULT TButton::InputMethod(UINT message, WPARAM wParam, LPARAM lParam) {
     TEdit *field = lastFocusedField;
     const TInputMethodApi *imm = InputMethodApi();
-    if (!field || (message.id == WM_IME_COMPOSITION && !imm))
-        return Default(message);
-    switch (message.id) {
+    if (!field || (message == WM_IME_COMPOSITION && !imm))
+        return Default(message, wParam, lParam);
+    switch (message) {
     case WM_IME_COMPOSITION:
-        if (message.lParam & GCS_RESULTSTR) {
+        if (lParam & GCS_RESULTSTR) {
             const TInputMethodScope scope;
             for (wchar_t unit : CompositionText(*imm, Handle(), GCS_RESULTSTR))
                 SendMessageW(field->Handle(), WM_CHAR, unit, 1);
@@ -157,7 +156,7 @@ LRESULT TButton::InputMethod(const TMessage &message) {
         return 0;
     case WM_IME_CHAR: {
         const TInputMethodScope scope;
-        SendMessageW(field->Handle(), WM_CHAR, message.wParam, message.lParam);
+        SendMessageW(field->Handle(), WM_CHAR, wParam, lParam);
         return 0;
     }
     default: // the composition's start and end, which the field has seen
@@ -178,12 +177,12 @@ void TLabel::setFontColor(TColor color) {
         InvalidateRect(Handle(), nullptr, TRUE);
 }
 
-LRESULT TLabel::WindowProc(const TMessage &message) {
-    if (message.id != kReflected + WM_CTLCOLORSTATIC)
-        return TControl::WindowProc(message);
+LRESULT TLabel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != kReflected + WM_CTLCOLORSTATIC)
+        return TControl::WindowProc(message, wParam, lParam);
     // The form's color comes with the message.
-    SetTextColor(reinterpret_cast<HDC>(message.wParam),
-                 ReadableTextColor(fontColor_, static_cast<TColor>(message.lParam)));
+    SetTextColor(reinterpret_cast<HDC>(wParam),
+                 ReadableTextColor(fontColor_, static_cast<TColor>(lParam)));
     return 0;
 }
 
@@ -225,28 +224,28 @@ std::size_t TEdit::GetTextLen() const {
     return Cp932Length(WideText());
 }
 
-LRESULT TEdit::WindowProc(const TMessage &message) {
-    switch (message.id) {
+LRESULT TEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case WM_CHAR:
-        return Character(static_cast<char16_t>(message.wParam), message.lParam);
+        return Character(static_cast<char16_t>(wParam), lParam);
     case WM_IME_CHAR: {
         const TInputMethodScope scope;
-        return Character(static_cast<char16_t>(message.wParam), message.lParam);
+        return Character(static_cast<char16_t>(wParam), lParam);
     }
     case WM_GETDLGCODE: {
         // Enter and Escape would be the dialog's keys and never become
         // characters: the field takes them, so the key handler sees 13 and 27.
-        const auto *keyMessage = reinterpret_cast<const MSG *>(message.lParam);
-        const LRESULT code = Default(message);
+        const auto *keyMessage = reinterpret_cast<const MSG *>(lParam);
+        const LRESULT code = Default(message, wParam, lParam);
         if (keyMessage && keyMessage->message == WM_KEYDOWN &&
             (keyMessage->wParam == VK_RETURN || keyMessage->wParam == VK_ESCAPE))
             return code | DLGC_WANTMESSAGE;
         return code;
     }
     case WM_IME_COMPOSITION:
-        if ((message.lParam & GCS_RESULTSTR) && InputMethodApi()) {
+        if ((lParam & GCS_RESULTSTR) && InputMethodApi()) {
             const TInputMethodScope scope;
-            return CompositionResult(message);
+            return CompositionResult(wParam, lParam);
         }
         break;
     case WM_SETFOCUS:
@@ -259,7 +258,7 @@ LRESULT TEdit::WindowProc(const TMessage &message) {
     default:
         break;
     }
-    return TControl::WindowProc(message);
+    return TControl::WindowProc(message, wParam, lParam);
 }
 
 // The handler is told of each character before the field applies it.
@@ -276,26 +275,26 @@ LRESULT TEdit::Character(char16_t unit, LPARAM lParam) {
     if (!KeyPress(key) || key > 0x10FFFF)
         return 0;
     if (key >= 0x10000) {
-        Default({WM_CHAR, 0xD800 + ((key - 0x10000) >> 10), lParam});
-        return Default({WM_CHAR, 0xDC00 + ((key - 0x10000) & 0x3FF), lParam});
+        Default(WM_CHAR, 0xD800 + ((key - 0x10000) >> 10), lParam);
+        return Default(WM_CHAR, 0xDC00 + ((key - 0x10000) & 0x3FF), lParam);
     }
-    return Default({WM_CHAR, key, lParam});
+    return Default(WM_CHAR, key, lParam);
 }
 
 // The edit control would insert the result whole.
-LRESULT TEdit::CompositionResult(const TMessage &message) {
+LRESULT TEdit::CompositionResult(WPARAM wParam, LPARAM lParam) {
     const std::wstring result = CompositionText(*InputMethodApi(), Handle(), GCS_RESULTSTR);
     // An edit control that shows the composition inside its text drops it
     // here, before the result takes its place.
-    Default({WM_IME_ENDCOMPOSITION, 0, 0});
+    Default(WM_IME_ENDCOMPOSITION, 0, 0);
     for (wchar_t unit : result)
         Character(static_cast<char16_t>(unit), 1);
     // The key that committed the result may have begun the next composition.
     constexpr LPARAM kResultParts =
         GCS_RESULTSTR | GCS_RESULTCLAUSE | GCS_RESULTREADSTR | GCS_RESULTREADCLAUSE;
-    if (message.lParam & ~kResultParts) {
-        Default({WM_IME_STARTCOMPOSITION, 0, 0});
-        Default({WM_IME_COMPOSITION, message.wParam, message.lParam & ~kResultParts});
+    if (lParam & ~kResultParts) {
+        Default(WM_IME_STARTCOMPOSITION, 0, 0);
+        Default(WM_IME_COMPOSITION, wParam, lParam & ~kResultParts);
     }
     return 0;
 }
@@ -326,27 +325,23 @@ void TShape::setColor(TColor color) {
     }
 }
 
-std::wstring TShape::AccessibleDescription() const {
-    return Widen(ColorToCode(color_));
-}
-
 long TShape::AccessibleRole() const {
     return ROLE_SYSTEM_GRAPHIC;
 }
 
 std::wstring TShape::AccessibleValue() const {
-    return AccessibleDescription();
+    return Widen(ColorToCode(color_));
 }
 
-LRESULT TShape::WindowProc(const TMessage &message) {
-    switch (message.id) {
+LRESULT TShape::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:
         Paint();
         return 0;
     default:
-        return TControl::WindowProc(message);
+        return TControl::WindowProc(message, wParam, lParam);
     }
 }
 

@@ -26,13 +26,6 @@ private:
     std::string name_;
 };
 
-// A window message as Windows passes it, without <windows.h>: UINT, WPARAM, LPARAM.
-struct TMessage {
-    unsigned id;
-    std::uintptr_t wParam;
-    std::intptr_t lParam;
-};
-
 // A child window at the layout's place, given in pixels at 96 dpi.
 class TControl : public TComponent {
 public:
@@ -45,10 +38,11 @@ public:
     // place and size for `dpi`.
     void ApplyDpi(unsigned dpi, HFONT__ *font);
 
-    // What screen readers are told: the layout's name and description; a
+    // What screen readers are told: the layout's name and description, the
+    // control's role and value, which also describes it where it has one; a
     // role of 0 and an empty text leave the answer to the system.
     const std::wstring &AccessibleName() const { return accessibleName_; }
-    virtual std::wstring AccessibleDescription() const { return accessibleDescription_; }
+    const std::wstring &AccessibleDescription() const { return accessibleDescription_; }
     virtual long AccessibleRole() const { return 0; }
     virtual std::wstring AccessibleValue() const { return {}; }
 
@@ -61,10 +55,11 @@ protected:
                     unsigned long exStyle, const std::wstring &text);
 
     // Handles a message of the control's window, its form's reflected
-    // notifications included. What it does not handle goes on to Default: the
+    // notifications included, as Windows passes it (UINT, WPARAM, LPARAM;
+    // LRESULT) without <windows.h>. What it does not handle goes on to Default: the
     // window class's own procedure.
-    virtual std::intptr_t WindowProc(const TMessage &message);
-    std::intptr_t Default(const TMessage &message) const;
+    virtual std::intptr_t WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
+    std::intptr_t Default(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) const;
 
     // The size the control takes at `dpi` in `font`: the layout's, scaled.
     struct TSize {
@@ -101,11 +96,12 @@ public:
     long AccessibleRole() const override;
 
 private:
-    std::intptr_t WindowProc(const TMessage &message) override;
+    std::intptr_t WindowProc(unsigned message, std::uintptr_t wParam,
+                             std::intptr_t lParam) override;
     // A notification of the button's own, reflected by its form.
     void Command(unsigned code);
     // A button takes no text: what an input method sends it goes into the field.
-    std::intptr_t InputMethod(const TMessage &message);
+    std::intptr_t InputMethod(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
 };
 
 class TLabel : public TControl {
@@ -118,7 +114,8 @@ public:
     bool autoSize() const { return autoSize_; }
 
 private:
-    std::intptr_t WindowProc(const TMessage &message) override;
+    std::intptr_t WindowProc(unsigned message, std::uintptr_t wParam,
+                             std::intptr_t lParam) override;
     TSize Extent(unsigned dpi, HFONT__ *font) const override;
 
     TColor fontColor_ = clWindowText;
@@ -141,12 +138,13 @@ public:
     std::size_t GetTextLen() const;
 
 private:
-    std::intptr_t WindowProc(const TMessage &message) override;
+    std::intptr_t WindowProc(unsigned message, std::uintptr_t wParam,
+                             std::intptr_t lParam) override;
     std::wstring WideText() const;
     // One UTF-16 unit the field receives as a character.
     std::intptr_t Character(char16_t unit, std::intptr_t lParam);
     // The input method's result, typed in character by character.
-    std::intptr_t CompositionResult(const TMessage &message);
+    std::intptr_t CompositionResult(std::uintptr_t wParam, std::intptr_t lParam);
     // Tells the handler of `key`; false when the field must not apply it.
     bool KeyPress(TKey &key);
 
@@ -162,13 +160,13 @@ public:
     TColor color() const { return color_; }
     void setColor(TColor color);
 
-    // The color as "↓" would write it, as on Linux.
-    std::wstring AccessibleDescription() const override;
     long AccessibleRole() const override;
+    // The color as "↓" would write it, as on Linux.
     std::wstring AccessibleValue() const override;
 
 private:
-    std::intptr_t WindowProc(const TMessage &message) override;
+    std::intptr_t WindowProc(unsigned message, std::uintptr_t wParam,
+                             std::intptr_t lParam) override;
     void Paint() const;
 
     TColor color_ = clWhite;
