@@ -12,8 +12,6 @@
 #include <commctrl.h>
 #include <oleacc.h>
 
-#include <stdexcept>
-
 namespace {
 
 constexpr wchar_t kShapeClass[] = L"TavrelloShape";
@@ -22,28 +20,33 @@ constexpr UINT_PTR kSubclass = 1;
 // The field that last had the focus, where late input belongs.
 TEdit *lastFocusedField = nullptr;
 
+// The class only gives the swatch a name; its subclass draws it.
+const wchar_t *ShapeClass() {
+    RegisterWindowClass(kShapeClass, DefWindowProcW);
+    return kShapeClass;
+}
+
 } // namespace
 
-TControl::TControl(const TLayoutControl &control)
+TControl::TControl(const TLayoutControl &control, TWindowHandle parent, int id,
+                   const wchar_t *windowClass, unsigned long style, unsigned long exStyle,
+                   std::string_view windowText)
     : TComponent(control), bounds_(control.geometry.value_or(TLayoutRect{})), font_(control.font),
       text_(Widen(control.text)), accessibleName_(Widen(control.accessibleName)),
-      accessibleDescription_(Widen(control.accessibleDescription)) {}
+      accessibleDescription_(Widen(control.accessibleDescription)) {
+    handle_ = CreateWindowExW(exStyle, windowClass, Widen(windowText).c_str(),
+                              WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                              GetModuleHandleW(nullptr), nullptr);
+    if (handle_)
+        SetWindowSubclass(handle_, Subclass, kSubclass, reinterpret_cast<DWORD_PTR>(this));
+}
 
 TControl::~TControl() {
     // A window that outlives its control (its form failed half-built) no longer calls it.
     if (handle_)
         RemoveWindowSubclass(handle_, Subclass, kSubclass);
     TAccessibility::Forget(accessible_);
-}
-
-void TControl::MakeWindow(TWindowHandle parent, int id, const wchar_t *windowClass,
-                          unsigned long style, unsigned long exStyle, const std::wstring &text) {
-    handle_ = CreateWindowExW(exStyle, windowClass, text.c_str(), style, 0, 0, 0, 0, parent,
-                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                              GetModuleHandleW(nullptr), nullptr);
-    if (!handle_)
-        throw std::runtime_error("cannot create control " + Name());
-    SetWindowSubclass(handle_, Subclass, kSubclass, reinterpret_cast<DWORD_PTR>(this));
 }
 
 LRESULT CALLBACK TControl::Subclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
@@ -89,10 +92,9 @@ TControl::TSize TControl::Extent(unsigned dpi, HFONT) const {
     return {Scale(bounds_.width, dpi), Scale(bounds_.height, dpi)};
 }
 
-TButton::TButton(const TLayoutControl &control, TWindowHandle parent, int id) : TControl(control) {
-    MakeWindow(parent, id, L"BUTTON",
-               WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY, 0, LayoutText());
-}
+TButton::TButton(const TLayoutControl &control, TWindowHandle parent, int id)
+    : TControl(control, parent, id, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY, 0,
+               control.text) {}
 
 void TButton::SetFocus() {
     if (!TInputMethodScope::DeferFocus(Handle()))
@@ -165,11 +167,9 @@ LRESULT TButton::InputMethod(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 TLabel::TLabel(const TLayoutControl &control, TWindowHandle parent, int id)
-    : TControl(control), fontColor_(control.fontColor.value_or(clWindowText)),
-      autoSize_(control.autoSize.value_or(true)) {
-    MakeWindow(parent, id, L"STATIC", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0,
-               LayoutText());
-}
+    : TControl(control, parent, id, L"STATIC", SS_LEFT | SS_NOPREFIX, 0, control.text),
+      fontColor_(control.fontColor.value_or(clWindowText)),
+      autoSize_(control.autoSize.value_or(true)) {}
 
 void TLabel::setFontColor(TColor color) {
     fontColor_ = color;
@@ -199,9 +199,9 @@ TControl::TSize TLabel::Extent(unsigned dpi, HFONT font) const {
     return {extent.right - extent.left, extent.bottom - extent.top};
 }
 
-TEdit::TEdit(const TLayoutControl &control, TWindowHandle parent, int id) : TControl(control) {
-    MakeWindow(parent, id, L"EDIT", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL,
-               WS_EX_CLIENTEDGE, LayoutText());
+TEdit::TEdit(const TLayoutControl &control, TWindowHandle parent, int id)
+    : TControl(control, parent, id, L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
+               control.text) {
     SendMessageW(Handle(), EM_SETLIMITTEXT, 0, 0); // no limit
 }
 
@@ -307,12 +307,9 @@ bool TEdit::KeyPress(TKey &key) {
 }
 
 TShape::TShape(const TLayoutControl &control, TWindowHandle parent, int id)
-    : TControl(control), color_(control.color.value_or(clWhite)) {
-    // The class only gives the swatch a name; the subclass draws it.
-    RegisterWindowClass(kShapeClass, DefWindowProcW);
     // The window's text is what assistive technology reads.
-    MakeWindow(parent, id, kShapeClass, WS_CHILD | WS_VISIBLE, 0, AccessibleName());
-}
+    : TControl(control, parent, id, ShapeClass(), 0, 0, control.accessibleName),
+      color_(control.color.value_or(clWhite)) {}
 
 void TShape::setColor(TColor color) {
     if (color == color_)

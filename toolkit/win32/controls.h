@@ -47,12 +47,13 @@ public:
     virtual std::wstring AccessibleValue() const { return {}; }
 
 protected:
-    explicit TControl(const TLayoutControl &control);
-
-    // Makes the control's window under `parent` with the command id `id`, and
-    // subclasses it so that its messages come to WindowProc.
-    void MakeWindow(TWindowHandle parent, int id, const wchar_t *windowClass, unsigned long style,
-                    unsigned long exStyle, const std::wstring &text);
+    // Makes the control's visible child window under `parent`, of `windowClass`
+    // with `style` and `exStyle` and the command id `id`, showing `windowText`,
+    // and subclasses it so that its messages come to WindowProc. Where Windows
+    // refuses, the control has no handle, and its form fails.
+    TControl(const TLayoutControl &control, TWindowHandle parent, int id,
+             const wchar_t *windowClass, unsigned long style, unsigned long exStyle,
+             std::string_view windowText);
 
     // Handles a message of the control's window, its form's reflected
     // notifications included, as Windows passes it (UINT, WPARAM, LPARAM;

@@ -180,6 +180,9 @@ void TForm::CreateControls(const TLayout &layout) {
     TComponents made = ::CreateControls(layout.controls, handle_, kFirstControlId);
     components_ = std::move(made.all);
     controls_ = std::move(made.windows);
+    for (const TControl *control : controls_)
+        if (!control->Handle())
+            throw std::runtime_error("cannot create control " + control->Name());
     for (std::string_view name : layout.tabOrder)
         tabOrder_.push_back(
             *std::find_if(controls_.begin(), controls_.end(),
