@@ -1,7 +1,9 @@
-// The Win32 toolkit in process, under Wine: texts at its edge, colors, and a
-// form built from a layout with real windows, driven by the messages Windows
-// sends it. The rules it shares with the Qt toolkit are tested in
-// tst_contract.cpp.
+// The Win32 toolkit in process, under Wine, unit by unit: texts at its edge,
+// colors, then a form built from a layout with real windows, driven by the
+// messages Windows sends it: the form, the field, the input method, the
+// buttons, the swatch, the labels, accessibility, the color dialog; and how
+// system DLLs are loaded. The rules it shares with the Qt toolkit are tested
+// in tst_contract.cpp.
 #define DOCTEST_CONFIG_IMPLEMENT
 #include <doctest/doctest.h>
 
@@ -27,6 +29,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+TEST_SUITE_BEGIN("text");
 
 namespace {
 
@@ -56,6 +60,9 @@ TEST_CASE("lengths in bytes of code page 932") {
         CHECK(Cp932Length(Widen(row.text)) == row.bytes);
     }
 }
+TEST_SUITE_END();
+
+TEST_SUITE_BEGIN("colors");
 
 TEST_CASE("native color values as GDI paints them") {
     CHECK(ToColorRef(clBtnFace) == GetSysColor(COLOR_BTNFACE));
@@ -64,7 +71,9 @@ TEST_CASE("native color values as GDI paints them") {
     CHECK(ToColorRef(0x00800000) == RGB(0, 0, 128));
     CHECK(ToColorRef(0x12345678) == 0x00345678u);
 }
+TEST_SUITE_END();
 
+// The form every unit below is tried on.
 namespace {
 
 constexpr TLayoutFont kArrowFont{"ＭＳ Ｐゴシック", 12, true};
@@ -79,6 +88,11 @@ constexpr TLayoutControl kControls[] = {
      .geometry = TLayoutRect{16, 184, 113, 12},
      .text = "頭に # を付けて下さい",
      .fontColor = 8388608},
+    {.kind = TControlClass::Label,
+     .name = "Label2",
+     .geometry = TLayoutRect{16, 200, 40, 12},
+     .text = "幅を変えない長いラベル",
+     .autoSize = false},
     {.kind = TControlClass::Edit,
      .name = "Edit1",
      .geometry = TLayoutRect{72, 136, 65, 20},
@@ -116,6 +130,7 @@ public:
     explicit TTestForm(const TLayout &layout = kLayout) : TForm(layout) {
         BindControls({{"Shape1", &Shape1},
                       {"Label1", &Label1},
+                      {"Label2", &Label2},
                       {"Edit1", &Edit1},
                       {"btnA", &btnA},
                       {"btnB", &btnB},
@@ -126,7 +141,7 @@ public:
     }
 
     TShape *Shape1 = nullptr;
-    TLabel *Label1 = nullptr;
+    TLabel *Label1 = nullptr, *Label2 = nullptr; // sized to its text, and not
     TEdit *Edit1 = nullptr;
     TButton *btnA = nullptr, *btnB = nullptr;
     TColorDialog *ColorDialog1 = nullptr;
@@ -171,6 +186,8 @@ RECT ClientRectOf(HWND child) {
 
 } // namespace
 
+TEST_SUITE_BEGIN("form");
+
 TEST_CASE("a form from its layout: outer size, centred, controls in place") {
     TTestForm form;
     RECT outer;
@@ -201,11 +218,19 @@ TEST_CASE("a form from its layout: outer size, centred, controls in place") {
                sizeof font, &font);
     CHECK(font.lfHeight == -16);
     CHECK(font.lfWeight == FW_BOLD);
+}
 
-    // The label takes the width of its text, whatever the layout drew.
-    const RECT label = ClientRectOf(form.Label1->Handle());
-    CHECK(label.right - label.left > 0);
-    CHECK(label.left == 16);
+TEST_CASE("a tab stop that names no window fails before any window is made") {
+    for (const std::string_view name : {"Edit9", "ColorDialog1"}) {
+        CAPTURE(name);
+        const std::string_view tabOrder[] = {"Edit1", name};
+        TLayout layout = kLayout;
+        layout.windowTitle = "half-built";
+        layout.tabOrder = tabOrder;
+        CHECK_THROWS_WITH_AS(TForm{layout}, doctest::Contains(std::string(name).c_str()),
+                             std::logic_error);
+        CHECK(FindWindowW(nullptr, L"half-built") == nullptr);
+    }
 }
 
 TEST_CASE("tab order is the layout's and the first tab stop has the focus") {
@@ -220,6 +245,9 @@ TEST_CASE("tab order is the layout's and the first tab stop has the focus") {
     CHECK(GetNextDlgTabItem(form.Handle(), second, FALSE) == form.btnA->Handle());
     CHECK(GetNextDlgTabItem(form.Handle(), form.btnA->Handle(), FALSE) == form.Edit1->Handle());
 }
+TEST_SUITE_END();
+
+TEST_SUITE_BEGIN("edit");
 
 TEST_CASE("each character reaches OnKeyPress before the field applies it") {
     TTestForm form;
@@ -297,6 +325,9 @@ TEST_CASE("each character reaches OnKeyPress before the field applies it") {
         CHECK(form.Edit1->Text() == "ｱイ");
     }
 }
+TEST_SUITE_END();
+
+TEST_SUITE_BEGIN("inputmethod");
 
 TEST_CASE("an input method's result: one notice per character, the focus moves after") {
     TTestForm form;
@@ -381,6 +412,9 @@ TEST_CASE("an input method's result: one notice per character, the focus moves a
     }
     ImmReleaseContext(edit, context);
 }
+TEST_SUITE_END();
+
+TEST_SUITE_BEGIN("button");
 
 TEST_CASE("buttons: click, Enter on the focused one, the access key") {
     TTestForm form;
@@ -410,6 +444,9 @@ TEST_CASE("buttons: click, Enter on the focused one, the access key") {
     key(WM_SYSCHAR, L'q');
     CHECK(form.clicks == std::vector<std::string>{"btnA"});
 }
+TEST_SUITE_END();
+
+TEST_SUITE_BEGIN("shape");
 
 TEST_CASE("the swatch keeps any value and paints a system color as the system does") {
     TTestForm form;
@@ -432,6 +469,53 @@ TEST_CASE("the swatch keeps any value and paints a system color as the system do
         CHECK(GetPixel(dc, 64, 64) == RGB(0, 0, 0));
         CHECK(GetPixel(dc, 1, 1) == ToColorRef(row.color));
         ReleaseDC(form.Shape1->Handle(), dc);
+    }
+}
+TEST_SUITE_END();
+
+TEST_SUITE_BEGIN("label");
+
+namespace {
+
+// The size `label`'s text takes in the label's font, as GDI measures it.
+SIZE TextExtent(HWND label) {
+    wchar_t text[64] = {};
+    const int length = GetWindowTextW(label, text, 64);
+    const HDC dc = GetDC(label);
+    const HGDIOBJ old =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, text, length, &extent);
+    SelectObject(dc, old);
+    ReleaseDC(label, dc);
+    return extent;
+}
+
+} // namespace
+
+TEST_CASE("a label takes the size of its text, or keeps the layout's when told to") {
+    TTestForm form;
+    struct Row {
+        std::string name;
+        TLabel *label;
+        bool sized;
+        LONG x, y, width, height; // the layout's
+    };
+    const Row rows[] = {
+        {"sized to its text", form.Label1, true, 16, 184, 113, 12},
+        {"kept at the layout's size", form.Label2, false, 16, 200, 40, 12},
+    };
+    for (const Row &row : rows) {
+        CAPTURE(row.name);
+        CHECK(row.label->autoSize() == row.sized);
+        const SIZE text = TextExtent(row.label->Handle());
+        // Else a label that kept the layout's size could not be told from one sized to its text.
+        REQUIRE((text.cx != row.width || text.cy != row.height));
+        const RECT at = ClientRectOf(row.label->Handle());
+        CHECK(at.left == row.x);
+        CHECK(at.top == row.y);
+        CHECK(at.right - at.left == (row.sized ? text.cx : row.width));
+        CHECK(at.bottom - at.top == (row.sized ? text.cy : row.height));
     }
 }
 
@@ -559,54 +643,23 @@ TEST_CASE("the hint reads again when the system colors change while the window i
     CHECK(after.text == navy);
 }
 
-namespace {
-
-// The user's side of the color dialog, played from a timer that its modal loop
-// dispatches: what the dialog shows, and which button is pressed.
-struct TDialogUser {
-    int button = IDOK;
-    bool found = false;
-    RECT outer{};
-    int red = -1, green = -1, blue = -1;
-    HMONITOR monitor = nullptr;
-};
-TDialogUser *dialogUser = nullptr;
-
-BOOL CALLBACK FindDialog(HWND window, LPARAM found) {
-    wchar_t name[16] = {};
-    GetClassNameW(window, name, 16);
-    if (std::wstring_view(name) == L"#32770" && IsWindowVisible(window)) {
-        *reinterpret_cast<HWND *>(found) = window;
-        return FALSE;
-    }
-    return TRUE;
+TEST_CASE("a label's new font color is painted at once") {
+    TTestForm form;
+    ShowWindow(form.Handle(), SW_SHOW);
+    UpdateWindow(form.Handle());
+    Pump();
+    const COLORREF maroon = RGB(128, 0, 0);
+    REQUIRE(DrawnText(form.Label1->Handle()).text != maroon);
+    form.Label1->setFontColor(0x00000080);
+    CHECK(form.Label1->fontColor() == 0x00000080);
+    Pump();
+    const TDrawnText drawn = DrawnText(form.Label1->Handle());
+    CHECK(drawn.text == maroon);
+    CHECK(drawn.contrast >= kReadableContrast);
 }
+TEST_SUITE_END();
 
-void CALLBACK PlayUser(HWND, UINT, UINT_PTR timer, DWORD) {
-    HWND dialog = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), FindDialog, reinterpret_cast<LPARAM>(&dialog));
-    if (!dialog)
-        return;
-    KillTimer(nullptr, timer);
-    TDialogUser &user = *dialogUser;
-    user.found = true;
-    GetWindowRect(dialog, &user.outer);
-    user.monitor = MonitorFromWindow(dialog, MONITOR_DEFAULTTONEAREST);
-    // The red, green and blue fields of the standard dialog.
-    user.red = static_cast<int>(GetDlgItemInt(dialog, 706, nullptr, FALSE));
-    user.green = static_cast<int>(GetDlgItemInt(dialog, 707, nullptr, FALSE));
-    user.blue = static_cast<int>(GetDlgItemInt(dialog, 708, nullptr, FALSE));
-    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(user.button, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, user.button)));
-}
-
-bool RunDialog(TColorDialog &dialog, TDialogUser &user) {
-    dialogUser = &user;
-    SetTimer(nullptr, 0, 100, PlayUser);
-    return dialog.Execute();
-}
-
-} // namespace
+TEST_SUITE_BEGIN("accessibility");
 
 namespace {
 
@@ -672,6 +725,58 @@ TEST_CASE("a screen reader hears the swatch's code, is told when it changes, and
     object->Release();
     UnhookWinEvent(hook);
 }
+TEST_SUITE_END();
+
+TEST_SUITE_BEGIN("colordialog");
+
+namespace {
+
+// The user's side of the color dialog, played from a timer that its modal loop
+// dispatches: what the dialog shows, and which button is pressed.
+struct TDialogUser {
+    int button = IDOK;
+    bool found = false;
+    RECT outer{};
+    int red = -1, green = -1, blue = -1;
+    HMONITOR monitor = nullptr;
+};
+TDialogUser *dialogUser = nullptr;
+
+BOOL CALLBACK FindDialog(HWND window, LPARAM found) {
+    wchar_t name[16] = {};
+    GetClassNameW(window, name, 16);
+    if (std::wstring_view(name) == L"#32770" && IsWindowVisible(window)) {
+        *reinterpret_cast<HWND *>(found) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CALLBACK PlayUser(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND dialog = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindDialog, reinterpret_cast<LPARAM>(&dialog));
+    if (!dialog)
+        return;
+    KillTimer(nullptr, timer);
+    TDialogUser &user = *dialogUser;
+    user.found = true;
+    GetWindowRect(dialog, &user.outer);
+    user.monitor = MonitorFromWindow(dialog, MONITOR_DEFAULTTONEAREST);
+    // The red, green and blue fields of the standard dialog.
+    user.red = static_cast<int>(GetDlgItemInt(dialog, 706, nullptr, FALSE));
+    user.green = static_cast<int>(GetDlgItemInt(dialog, 707, nullptr, FALSE));
+    user.blue = static_cast<int>(GetDlgItemInt(dialog, 708, nullptr, FALSE));
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(user.button, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, user.button)));
+}
+
+bool RunDialog(TColorDialog &dialog, TDialogUser &user) {
+    dialogUser = &user;
+    SetTimer(nullptr, 0, 100, PlayUser);
+    return dialog.Execute();
+}
+
+} // namespace
 
 TEST_CASE("the color dialog opens at its last color, placed by the rule; Cancel keeps it") {
     TTestForm form;
@@ -705,6 +810,9 @@ TEST_CASE("the color dialog opens at its last color, placed by the rule; Cancel 
     CHECK(form.ColorDialog1->Color == 0x00123456);
     CHECK(IsWindowEnabled(form.Handle()));
 }
+TEST_SUITE_END();
+
+TEST_SUITE_BEGIN("form");
 
 namespace {
 
@@ -758,6 +866,10 @@ TEST_CASE("binding fields by name fails loudly; handlers reach their controls") 
     }
 }
 
+TEST_SUITE_END();
+
+TEST_SUITE_BEGIN("library");
+
 TEST_CASE("a system DLL is loaded from the system folder, never from the program's") {
     // The fixture is loadable where a search of the program's folder finds it.
     const HMODULE beside = LoadLibraryW(L"planted.dll");
@@ -791,6 +903,7 @@ TEST_CASE("a system DLL is loaded from the system folder, never from the program
         FreeLibrary(dialogs);
     }
 }
+TEST_SUITE_END();
 
 int main(int argc, char **argv) {
     int zero = 0;

@@ -2,11 +2,11 @@
 
 #include "controls.h"
 #include "library.h"
-#include "text.h"
 
 #include <oleacc.h>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -88,39 +88,33 @@ public:
     }
 
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR *name) override {
-        if (IsSelf(child) && control_ && !control_->accessibleName_.empty())
-            return Text(control_->accessibleName_, name);
+        if (IsSelf(child) && control_ && !control_->AccessibleName().empty())
+            return Text(control_->AccessibleName(), name);
         return Gone(child) ? CO_E_OBJNOTCONNECTED : proxy_->get_accName(child, name);
     }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR *value) override {
         if (IsSelf(child) && control_)
-            if (const auto *shape = dynamic_cast<const TShape *>(control_))
-                return Text(Code(*shape), value);
+            if (const std::wstring own = control_->AccessibleValue(); !own.empty())
+                return Text(own, value);
         return Gone(child) ? CO_E_OBJNOTCONNECTED : proxy_->get_accValue(child, value);
     }
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR *description) override {
         if (IsSelf(child) && control_) {
-            // The swatch says its color as "↓" would write it, as on Linux.
-            if (const auto *shape = dynamic_cast<const TShape *>(control_))
-                return Text(Code(*shape), description);
-            if (!control_->accessibleDescription_.empty())
-                return Text(control_->accessibleDescription_, description);
+            // A value says what the control shows better than any description.
+            if (const std::wstring value = control_->AccessibleValue(); !value.empty())
+                return Text(value, description);
+            if (!control_->AccessibleDescription().empty())
+                return Text(control_->AccessibleDescription(), description);
         }
         return Gone(child) ? CO_E_OBJNOTCONNECTED : proxy_->get_accDescription(child, description);
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT *role) override {
-        if (IsSelf(child) && control_ && role) {
-            LONG known = 0;
-            if (dynamic_cast<const TButton *>(control_))
-                known = ROLE_SYSTEM_PUSHBUTTON;
-            else if (dynamic_cast<const TShape *>(control_))
-                known = ROLE_SYSTEM_GRAPHIC;
-            if (known) {
+        if (IsSelf(child) && control_ && role)
+            if (const LONG own = control_->AccessibleRole()) {
                 role->vt = VT_I4;
-                role->lVal = known;
+                role->lVal = own;
                 return S_OK;
             }
-        }
         return Gone(child) ? CO_E_OBJNOTCONNECTED : proxy_->get_accRole(child, role);
     }
 
@@ -180,8 +174,6 @@ public:
 private:
     ~TAccessible() { proxy_->Release(); }
 
-    static std::wstring Code(const TShape &shape) { return Widen(ColorToCode(shape.color())); }
-
     bool Gone(const VARIANT &child) const { return IsSelf(child) && !control_; }
 
     HRESULT Text(const std::wstring &text, BSTR *out) const {
@@ -197,27 +189,28 @@ private:
     ULONG references_ = 1;
 };
 
-bool TAccessibility::Answer(TControl &control, WPARAM wParam, LPARAM lParam, LRESULT &result) {
+bool TAccessibility::Answer(TControl &control, TAccessible *&object, WPARAM wParam, LPARAM lParam,
+                            LRESULT &result) {
     if (static_cast<LONG>(lParam) != OBJID_CLIENT)
         return false;
     const TOleAcc *api = OleAcc();
     if (!api)
         return false;
-    if (!control.accessible_) {
+    if (!object) {
         IAccessible *proxy = nullptr;
         if (FAILED(api->createProxy(control.Handle(), OBJID_CLIENT, __uuidof(IAccessible),
                                     reinterpret_cast<void **>(&proxy))) ||
             !proxy)
             return false;
-        control.accessible_ = new TAccessible(control, proxy, *api);
+        object = new TAccessible(control, proxy, *api);
     }
-    result = api->resultFromObject(__uuidof(IAccessible), wParam,
-                                   static_cast<IAccessible *>(control.accessible_));
+    result =
+        api->resultFromObject(__uuidof(IAccessible), wParam, static_cast<IAccessible *>(object));
     return true;
 }
 
-void TAccessibility::Forget(TControl &control) {
-    if (TAccessible *accessible = std::exchange(control.accessible_, nullptr)) {
+void TAccessibility::Forget(TAccessible *&object) {
+    if (TAccessible *accessible = std::exchange(object, nullptr)) {
         accessible->Forget();
         accessible->Release();
     }

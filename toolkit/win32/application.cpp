@@ -3,6 +3,7 @@
 #include "dpi.h"
 #include "errorbox.h"
 #include "text.h"
+#include "window.h"
 
 #include <windows.h>
 
@@ -62,20 +63,13 @@ TApplication::TApplication(int &, char **) {
     controls.dwICC = ICC_STANDARD_CLASSES;
     InitCommonControlsEx(&controls);
 
-    WNDCLASSEXW windowClass{};
-
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = ApplicationWindow;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.lpszClassName = kApplicationClass;
-    if (!RegisterClassExW(&windowClass))
-        throw std::runtime_error("cannot register the application window class");
+    RegisterWindowClass(kApplicationClass, ApplicationWindow);
     // No size, in the middle of the primary screen: nothing of it shows but its
     // taskbar entry.
     const int x = GetSystemMetrics(SM_CXSCREEN) / 2, y = GetSystemMetrics(SM_CYSCREEN) / 2;
     handle_ = CreateWindowExW(0, kApplicationClass, L"",
                               WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
-                              x, y, 0, 0, nullptr, nullptr, windowClass.hInstance, nullptr);
+                              x, y, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!handle_)
         throw std::runtime_error("cannot create the application window");
     Application = this;

@@ -2,25 +2,20 @@
 #pragma once
 
 #include "controls.h"
+#include "handle.h"
 #include "layout.h"
 
-#include <windows.h>
-
 #include <memory>
+#include <span>
+#include <vector>
 
-// Registers the window class `name` of this program, drawn by `procedure`
-// with the arrow cursor. Throws std::runtime_error when Windows refuses.
-void RegisterWindowClass(const wchar_t *name, WNDPROC procedure);
-
-// The layout's font at `dpi`; what it does not give is `base`'s.
-HFONT MakeFont(const TLayoutFont &font, const TLayoutFont &base, unsigned dpi);
-
-struct TBuilder {
-    // A new component of the layout's class with the layout's values, without
-    // its window yet.
-    static std::unique_ptr<TComponent> Component(const TLayoutControl &control);
-
-    // Makes `control`'s child window under `parent`, with the command id `id`;
-    // the form sizes, places and sets its font for its density.
-    static void MakeWindow(TControl &control, HWND parent, int id);
+struct TComponents {
+    std::vector<std::unique_ptr<TComponent>> all; // in the layout's order of creation
+    std::vector<TControl *> windows;              // those of them that have a window
 };
+
+// A new component of each of the layout's classes with the layout's values;
+// each control makes its child window under `parent`, with command ids from
+// `firstId` on. The form sizes, places and sets their fonts for its density.
+TComponents CreateControls(std::span<const TLayoutControl> controls, TWindowHandle parent,
+                           int firstId);

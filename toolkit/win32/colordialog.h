@@ -11,6 +11,8 @@
 
 class TColorDialog : public TComponent {
 public:
+    using TComponent::TComponent;
+
     // Runs the dialog modally, owned by the active window and starting at
     // Color. True when the user confirmed, and then Color is the chosen plain
     // color. False, changing nothing, when cancelled or when it cannot be shown.

@@ -1,215 +1,175 @@
 #include "controls.h"
 
 #include "accessibility.h"
-#include "builder.h"
 #include "dpi.h"
 #include "gdi.h"
 #include "inputmethod.h"
 #include "text.h"
+#include "window.h"
 
 #include <windows.h>
 
 #include <commctrl.h>
+#include <oleacc.h>
 
 namespace {
 
 constexpr wchar_t kShapeClass[] = L"TavrelloShape";
-constexpr UINT_PTR kEditSubclass = 1, kButtonSubclass = 2;
+constexpr UINT_PTR kSubclass = 1;
 
-} // namespace
+// The field that last had the focus, where late input belongs.
+TEdit *lastFocusedField = nullptr;
 
-// The swatch's window procedure, and the field's and the buttons' subclasses.
-struct TControlWindows {
-    static LRESULT CALLBACK Shape(HWND window, UINT message, WPARAM wParam,
-                                  LPARAM lParam) noexcept {
-        if (message == WM_NCCREATE)
-            SetWindowLongPtrW(window, GWLP_USERDATA,
-                              reinterpret_cast<LONG_PTR>(
-                                  reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams));
-        auto *shape = reinterpret_cast<TShape *>(GetWindowLongPtrW(window, GWLP_USERDATA));
-        switch (message) {
-        case WM_ERASEBKGND:
-            return 1;
-        case WM_GETOBJECT:
-            if (LRESULT answer; shape && TAccessibility::Answer(*shape, wParam, lParam, answer))
-                return answer;
-            return DefWindowProcW(window, message, wParam, lParam);
-        case WM_PAINT: {
-            PAINTSTRUCT paint;
-            const HDC dc = BeginPaint(window, &paint);
-            RECT box;
-            GetClientRect(window, &box);
-            // One pixel at 96 dpi, drawn inside the box: the pen grows with the density.
-            const TGdiObject pen(
-                CreatePen(PS_INSIDEFRAME, Scale(1, WindowDpi(window)), RGB(0, 0, 0)));
-            const TGdiObject brush(CreateSolidBrush(ToColorRef(shape ? shape->color() : clWhite)));
-            const HGDIOBJ oldPen = SelectObject(dc, pen.get());
-            const HGDIOBJ oldBrush = SelectObject(dc, brush.get());
-            Rectangle(dc, box.left, box.top, box.right, box.bottom);
-            SelectObject(dc, oldBrush);
-            SelectObject(dc, oldPen);
-            EndPaint(window, &paint);
-            return 0;
-        }
-        default:
-            return DefWindowProcW(window, message, wParam, lParam);
-        }
-    }
-
-    // One UTF-16 unit the field receives as a character: the handler is told of
-    // each character before the field applies it.
-    static LRESULT Character(HWND window, TEdit &edit, char16_t unit, LPARAM lParam) {
-        if (unit >= 0xD800 && unit <= 0xDBFF) {
-            // One character, one notice: wait for the pair's second half.
-            edit.pendingHigh_ = unit;
-            return 0;
-        }
-        TKey key = unit;
-        if (unit >= 0xDC00 && unit <= 0xDFFF && edit.pendingHigh_)
-            key = 0x10000 + ((char32_t{edit.pendingHigh_} - 0xD800) << 10) + (unit - 0xDC00);
-        edit.pendingHigh_ = 0;
-        if (!edit.KeyPress(key) || key > 0x10FFFF)
-            return 0;
-        if (key >= 0x10000) {
-            DefSubclassProc(window, WM_CHAR, 0xD800 + ((key - 0x10000) >> 10), lParam);
-            return DefSubclassProc(window, WM_CHAR, 0xDC00 + ((key - 0x10000) & 0x3FF), lParam);
-        }
-        return DefSubclassProc(window, WM_CHAR, key, lParam);
-    }
-
-    // The input method's result, which the edit control would insert whole:
-    // typed in character by character instead.
-    static LRESULT CompositionResult(HWND window, TEdit &edit, const TInputMethodApi &imm,
-                                     WPARAM wParam, LPARAM lParam) {
-        const std::wstring result = CompositionText(imm, window, GCS_RESULTSTR);
-        // An edit control that shows the composition inside its text drops it
-        // here, before the result takes its place.
-        DefSubclassProc(window, WM_IME_ENDCOMPOSITION, 0, 0);
-        for (wchar_t unit : result)
-            Character(window, edit, static_cast<char16_t>(unit), 1);
-        // The key that committed the result may have begun the next composition.
-        constexpr LPARAM kResultParts =
-            GCS_RESULTSTR | GCS_RESULTCLAUSE | GCS_RESULTREADSTR | GCS_RESULTREADCLAUSE;
-        if (lParam & ~kResultParts) {
-            DefSubclassProc(window, WM_IME_STARTCOMPOSITION, 0, 0);
-            DefSubclassProc(window, WM_IME_COMPOSITION, wParam, lParam & ~kResultParts);
-        }
-        return 0;
-    }
-
-    static LRESULT CALLBACK Edit(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                 DWORD_PTR data) noexcept {
-        auto *edit = reinterpret_cast<TEdit *>(data);
-        switch (message) {
-        case WM_CHAR:
-            return Character(window, *edit, static_cast<char16_t>(wParam), lParam);
-        case WM_IME_CHAR: {
-            const TInputMethodScope scope(window);
-            return Character(window, *edit, static_cast<char16_t>(wParam), lParam);
-        }
-        case WM_GETDLGCODE: {
-            // Enter and Escape would be the dialog's keys and never become
-            // characters: the field takes them, so the key handler sees 13 and 27.
-            const auto *keyMessage = reinterpret_cast<const MSG *>(lParam);
-            const LRESULT code = DefSubclassProc(window, message, wParam, lParam);
-            if (keyMessage && keyMessage->message == WM_KEYDOWN &&
-                (keyMessage->wParam == VK_RETURN || keyMessage->wParam == VK_ESCAPE))
-                return code | DLGC_WANTMESSAGE;
-            return code;
-        }
-        case WM_IME_COMPOSITION:
-            if (lParam & GCS_RESULTSTR) {
-                if (const TInputMethodApi *imm = InputMethodApi()) {
-                    const TInputMethodScope scope(window);
-                    return CompositionResult(window, *edit, *imm, wParam, lParam);
-                }
-            }
-            break;
-        case WM_SETFOCUS:
-            TEdit::lastFocused_ = edit;
-            break;
-        case WM_GETOBJECT:
-            if (LRESULT answer; TAccessibility::Answer(*edit, wParam, lParam, answer))
-                return answer;
-            break;
-        case WM_NCDESTROY:
-            if (TEdit::lastFocused_ == edit)
-                TEdit::lastFocused_ = nullptr;
-            RemoveWindowSubclass(window, Edit, kEditSubclass);
-            break;
-        default:
-            break;
-        }
-        return DefSubclassProc(window, message, wParam, lParam);
-    }
-
-    // A button takes no text: what an input method sends it was typed in the
-    // field before the focus left, and still arrives. It goes into the field,
-    // and a composition that opens here is committed there at once.
-    static LRESULT CALLBACK Button(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                   UINT_PTR, DWORD_PTR data) noexcept {
-        TEdit *field = TEdit::lastFocused_;
-        switch (message) {
-        case WM_GETOBJECT:
-            if (LRESULT answer;
-                TAccessibility::Answer(*reinterpret_cast<TButton *>(data), wParam, lParam, answer))
-                return answer;
-            break;
-        case WM_IME_STARTCOMPOSITION:
-        case WM_IME_ENDCOMPOSITION:
-            if (field)
-                return 0;
-            break;
-        case WM_IME_COMPOSITION: {
-            const TInputMethodApi *imm = InputMethodApi();
-            if (!field || !imm)
-                break;
-            if (lParam & GCS_RESULTSTR) {
-                const TInputMethodScope scope(field->Handle());
-                for (wchar_t unit : CompositionText(*imm, window, GCS_RESULTSTR))
-                    SendMessageW(field->Handle(), WM_CHAR, unit, 1);
-            } else if (!CompositionText(*imm, window, GCS_COMPSTR).empty()) {
-                CompleteComposition(window);
-            }
-            return 0;
-        }
-        case WM_IME_CHAR:
-            if (!field)
-                break;
-            {
-                const TInputMethodScope scope(field->Handle());
-                SendMessageW(field->Handle(), WM_CHAR, wParam, lParam);
-            }
-            return 0;
-        case WM_NCDESTROY:
-            RemoveWindowSubclass(window, Button, kButtonSubclass);
-            break;
-        default:
-            break;
-        }
-        return DefSubclassProc(window, message, wParam, lParam);
-    }
-};
-
-const wchar_t *ShapeWindowClass() {
-    static const bool registered = (RegisterWindowClass(kShapeClass, TControlWindows::Shape), true);
-    (void)registered;
+// The class only gives the swatch a name; its subclass draws it.
+const wchar_t *ShapeClass() {
+    RegisterWindowClass(kShapeClass, DefWindowProcW);
     return kShapeClass;
 }
 
-TControl::~TControl() {
-    TAccessibility::Forget(*this);
+} // namespace
+
+TControl::TControl(const TLayoutControl &control, TWindowHandle parent, int id,
+                   const wchar_t *windowClass, unsigned long style, unsigned long exStyle,
+                   std::string_view windowText)
+    : TComponent(control), bounds_(control.geometry.value_or(TLayoutRect{})), font_(control.font),
+      text_(Widen(control.text)), accessibleName_(Widen(control.accessibleName)),
+      accessibleDescription_(Widen(control.accessibleDescription)) {
+    handle_ = CreateWindowExW(exStyle, windowClass, Widen(windowText).c_str(),
+                              WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                              GetModuleHandleW(nullptr), nullptr);
+    if (handle_)
+        SetWindowSubclass(handle_, Subclass, kSubclass, reinterpret_cast<DWORD_PTR>(this));
 }
+
+TControl::~TControl() {
+    // A window that outlives its control (its form failed half-built) no longer calls it.
+    if (handle_)
+        RemoveWindowSubclass(handle_, Subclass, kSubclass);
+    TAccessibility::Forget(accessible_);
+}
+
+LRESULT CALLBACK TControl::Subclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                    UINT_PTR, DWORD_PTR data) noexcept {
+    auto *control = reinterpret_cast<TControl *>(data);
+    if (message != WM_NCDESTROY)
+        return control->WindowProc(message, wParam, lParam);
+    RemoveWindowSubclass(window, Subclass, kSubclass);
+    const LRESULT result = control->WindowProc(message, wParam, lParam);
+    control->handle_ = nullptr;
+    return result;
+}
+
+LRESULT TControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_GETOBJECT:
+        if (LRESULT answer; TAccessibility::Answer(*this, accessible_, wParam, lParam, answer))
+            return answer;
+        break;
+    case kMoveFocus:
+        // What the field still composes goes into it, not with the focus.
+        CompleteComposition(GetFocus());
+        ::SetFocus(handle_);
+        return 0;
+    default:
+        break;
+    }
+    return Default(message, wParam, lParam);
+}
+
+LRESULT TControl::Default(UINT message, WPARAM wParam, LPARAM lParam) const {
+    return DefSubclassProc(handle_, message, wParam, lParam);
+}
+
+void TControl::ApplyDpi(unsigned dpi, HFONT font) {
+    SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    const TSize size = Extent(dpi, font);
+    SetWindowPos(handle_, nullptr, Scale(bounds_.x, dpi), Scale(bounds_.y, dpi), size.width,
+                 size.height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+TControl::TSize TControl::Extent(unsigned dpi, HFONT) const {
+    return {Scale(bounds_.width, dpi), Scale(bounds_.height, dpi)};
+}
+
+TButton::TButton(const TLayoutControl &control, TWindowHandle parent, int id)
+    : TControl(control, parent, id, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY, 0,
+               control.text) {}
 
 void TButton::SetFocus() {
     if (!TInputMethodScope::DeferFocus(Handle()))
         ::SetFocus(Handle());
 }
 
-void TButton::Subclass() {
-    SetWindowSubclass(Handle(), TControlWindows::Button, kButtonSubclass,
-                      reinterpret_cast<DWORD_PTR>(this));
+long TButton::AccessibleRole() const {
+    return ROLE_SYSTEM_PUSHBUTTON;
 }
+
+LRESULT TButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case kReflected + WM_COMMAND:
+        Command(HIWORD(wParam));
+        return 0;
+    case WM_IME_STARTCOMPOSITION:
+    case WM_IME_ENDCOMPOSITION:
+    case WM_IME_COMPOSITION:
+    case WM_IME_CHAR:
+        return InputMethod(message, wParam, lParam);
+    default:
+        return TControl::WindowProc(message, wParam, lParam);
+    }
+}
+
+void TButton::Command(unsigned code) {
+    switch (code) {
+    case BN_CLICKED:
+        if (OnClick)
+            Dispatch([this] { OnClick(this); });
+        break;
+    // The focused button is the default one, so Enter presses it.
+    case BN_SETFOCUS:
+        SendMessageW(Handle(), BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+        break;
+    case BN_KILLFOCUS:
+        SendMessageW(Handle(), BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+        break;
+    default:
+        break;
+    }
+}
+
+// What an input method sends the button was typed in the field before the
+// focus left, and still arrives. It goes into the field, and a composition
+// that opens here is committed there at once.
+LRESULT TButton::InputMethod(UINT message, WPARAM wParam, LPARAM lParam) {
+    TEdit *field = lastFocusedField;
+    const TInputMethodApi *imm = InputMethodApi();
+    if (!field || (message == WM_IME_COMPOSITION && !imm))
+        return Default(message, wParam, lParam);
+    switch (message) {
+    case WM_IME_COMPOSITION:
+        if (lParam & GCS_RESULTSTR) {
+            const TInputMethodScope scope;
+            for (wchar_t unit : CompositionText(*imm, Handle(), GCS_RESULTSTR))
+                SendMessageW(field->Handle(), WM_CHAR, unit, 1);
+        } else if (!CompositionText(*imm, Handle(), GCS_COMPSTR).empty()) {
+            CompleteComposition(Handle());
+        }
+        return 0;
+    case WM_IME_CHAR: {
+        const TInputMethodScope scope;
+        SendMessageW(field->Handle(), WM_CHAR, wParam, lParam);
+        return 0;
+    }
+    default: // the composition's start and end, which the field has seen
+        return 0;
+    }
+}
+
+TLabel::TLabel(const TLayoutControl &control, TWindowHandle parent, int id)
+    : TControl(control, parent, id, L"STATIC", SS_LEFT | SS_NOPREFIX, 0, control.text),
+      fontColor_(control.fontColor.value_or(clWindowText)),
+      autoSize_(control.autoSize.value_or(true)) {}
 
 void TLabel::setFontColor(TColor color) {
     fontColor_ = color;
@@ -217,11 +177,43 @@ void TLabel::setFontColor(TColor color) {
         InvalidateRect(Handle(), nullptr, TRUE);
 }
 
-std::string TEdit::Text() const {
+LRESULT TLabel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != kReflected + WM_CTLCOLORSTATIC)
+        return TControl::WindowProc(message, wParam, lParam);
+    // The form's color comes with the message.
+    SetTextColor(reinterpret_cast<HDC>(wParam),
+                 ReadableTextColor(fontColor_, static_cast<TColor>(lParam)));
+    return 0;
+}
+
+TControl::TSize TLabel::Extent(unsigned dpi, HFONT font) const {
+    if (!autoSize_)
+        return TControl::Extent(dpi, font);
+    const HDC dc = GetDC(Handle());
+    const HGDIOBJ old = SelectObject(dc, font);
+    RECT extent{};
+    DrawTextW(dc, LayoutText().c_str(), static_cast<int>(LayoutText().size()), &extent,
+              DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
+    SelectObject(dc, old);
+    ReleaseDC(Handle(), dc);
+    return {extent.right - extent.left, extent.bottom - extent.top};
+}
+
+TEdit::TEdit(const TLayoutControl &control, TWindowHandle parent, int id)
+    : TControl(control, parent, id, L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
+               control.text) {
+    SendMessageW(Handle(), EM_SETLIMITTEXT, 0, 0); // no limit
+}
+
+std::wstring TEdit::WideText() const {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(Handle())) + 1, L'\0');
     text.resize(static_cast<std::size_t>(
         GetWindowTextW(Handle(), text.data(), static_cast<int>(text.size()))));
-    return Narrow(text);
+    return text;
+}
+
+std::string TEdit::Text() const {
+    return Narrow(WideText());
 }
 
 void TEdit::SetText(std::string_view text) {
@@ -229,20 +221,92 @@ void TEdit::SetText(std::string_view text) {
 }
 
 std::size_t TEdit::GetTextLen() const {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(Handle())) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        GetWindowTextW(Handle(), text.data(), static_cast<int>(text.size()))));
-    return Cp932Length(text);
+    return Cp932Length(WideText());
 }
 
-void TEdit::Subclass() {
-    SetWindowSubclass(Handle(), TControlWindows::Edit, kEditSubclass,
-                      reinterpret_cast<DWORD_PTR>(this));
+LRESULT TEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CHAR:
+        return Character(static_cast<char16_t>(wParam), lParam);
+    case WM_IME_CHAR: {
+        const TInputMethodScope scope;
+        return Character(static_cast<char16_t>(wParam), lParam);
+    }
+    case WM_GETDLGCODE: {
+        // Enter and Escape would be the dialog's keys and never become
+        // characters: the field takes them, so the key handler sees 13 and 27.
+        const auto *keyMessage = reinterpret_cast<const MSG *>(lParam);
+        const LRESULT code = Default(message, wParam, lParam);
+        if (keyMessage && keyMessage->message == WM_KEYDOWN &&
+            (keyMessage->wParam == VK_RETURN || keyMessage->wParam == VK_ESCAPE))
+            return code | DLGC_WANTMESSAGE;
+        return code;
+    }
+    case WM_IME_COMPOSITION:
+        if ((lParam & GCS_RESULTSTR) && InputMethodApi()) {
+            const TInputMethodScope scope;
+            return CompositionResult(wParam, lParam);
+        }
+        break;
+    case WM_SETFOCUS:
+        lastFocusedField = this;
+        break;
+    case WM_NCDESTROY:
+        if (lastFocusedField == this)
+            lastFocusedField = nullptr;
+        break;
+    default:
+        break;
+    }
+    return TControl::WindowProc(message, wParam, lParam);
+}
+
+// The handler is told of each character before the field applies it.
+LRESULT TEdit::Character(char16_t unit, LPARAM lParam) {
+    if (unit >= 0xD800 && unit <= 0xDBFF) {
+        // One character, one notice: wait for the pair's second half.
+        pendingHigh_ = unit;
+        return 0;
+    }
+    TKey key = unit;
+    if (unit >= 0xDC00 && unit <= 0xDFFF && pendingHigh_)
+        key = 0x10000 + ((char32_t{pendingHigh_} - 0xD800) << 10) + (unit - 0xDC00);
+    pendingHigh_ = 0;
+    if (!KeyPress(key) || key > 0x10FFFF)
+        return 0;
+    if (key >= 0x10000) {
+        Default(WM_CHAR, 0xD800 + ((key - 0x10000) >> 10), lParam);
+        return Default(WM_CHAR, 0xDC00 + ((key - 0x10000) & 0x3FF), lParam);
+    }
+    return Default(WM_CHAR, key, lParam);
+}
+
+// The edit control would insert the result whole.
+LRESULT TEdit::CompositionResult(WPARAM wParam, LPARAM lParam) {
+    const std::wstring result = CompositionText(*InputMethodApi(), Handle(), GCS_RESULTSTR);
+    // An edit control that shows the composition inside its text drops it
+    // here, before the result takes its place.
+    Default(WM_IME_ENDCOMPOSITION, 0, 0);
+    for (wchar_t unit : result)
+        Character(static_cast<char16_t>(unit), 1);
+    // The key that committed the result may have begun the next composition.
+    constexpr LPARAM kResultParts =
+        GCS_RESULTSTR | GCS_RESULTCLAUSE | GCS_RESULTREADSTR | GCS_RESULTREADCLAUSE;
+    if (lParam & ~kResultParts) {
+        Default(WM_IME_STARTCOMPOSITION, 0, 0);
+        Default(WM_IME_COMPOSITION, wParam, lParam & ~kResultParts);
+    }
+    return 0;
 }
 
 bool TEdit::KeyPress(TKey &key) {
     return KeyPressApplies(OnKeyPress, this, key);
 }
+
+TShape::TShape(const TLayoutControl &control, TWindowHandle parent, int id)
+    // The window's text is what assistive technology reads.
+    : TControl(control, parent, id, ShapeClass(), 0, 0, control.accessibleName),
+      color_(control.color.value_or(clWhite)) {}
 
 void TShape::setColor(TColor color) {
     if (color == color_)
@@ -253,4 +317,40 @@ void TShape::setColor(TColor color) {
         UpdateWindow(Handle());
         NotifyValueChange(Handle());
     }
+}
+
+long TShape::AccessibleRole() const {
+    return ROLE_SYSTEM_GRAPHIC;
+}
+
+std::wstring TShape::AccessibleValue() const {
+    return Widen(ColorToCode(color_));
+}
+
+LRESULT TShape::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT:
+        Paint();
+        return 0;
+    default:
+        return TControl::WindowProc(message, wParam, lParam);
+    }
+}
+
+void TShape::Paint() const {
+    PAINTSTRUCT paint;
+    const HDC dc = BeginPaint(Handle(), &paint);
+    RECT box;
+    GetClientRect(Handle(), &box);
+    // One pixel at 96 dpi, drawn inside the box: the pen grows with the density.
+    const TGdiObject pen(CreatePen(PS_INSIDEFRAME, Scale(1, WindowDpi(Handle())), RGB(0, 0, 0)));
+    const TGdiObject brush(CreateSolidBrush(ToColorRef(color_)));
+    const HGDIOBJ oldPen = SelectObject(dc, pen.get());
+    const HGDIOBJ oldBrush = SelectObject(dc, brush.get());
+    Rectangle(dc, box.left, box.top, box.right, box.bottom);
+    SelectObject(dc, oldBrush);
+    SelectObject(dc, oldPen);
+    EndPaint(Handle(), &paint);
 }

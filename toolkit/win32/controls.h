@@ -1,5 +1,6 @@
 // The window's controls: buttons, labels, the code field and the color swatch,
-// each a child window of its form.
+// each a child window of its form that handles its own messages, the
+// notifications its form reflects to it included.
 #pragma once
 
 #include "colors.h"
@@ -7,21 +8,21 @@
 #include "handle.h"
 #include "layout.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-class TForm;
 class TAccessible;
+struct HFONT__;
 
 // Anything the layout names: a control, or a component that has no window.
 class TComponent : public TObject {
 public:
+    explicit TComponent(const TLayoutControl &control) : name_(control.name) {}
     const std::string &Name() const { return name_; }
 
 private:
-    friend class TForm;
-    friend struct TBuilder;
     std::string name_;
 };
 
@@ -31,13 +32,51 @@ public:
     ~TControl() override;
     TWindowHandle Handle() const { return handle_; }
 
+    // The layout's font of the control; none: the window's.
+    const std::optional<TLayoutFont> &Font() const { return font_; }
+    // Sets `font`, which outlives the control's use of it, and the control's
+    // place and size for `dpi`.
+    void ApplyDpi(unsigned dpi, HFONT__ *font);
+
+    // What screen readers are told: the layout's name and description, the
+    // control's role and value, which also describes it where it has one; a
+    // role of 0 and an empty text leave the answer to the system.
+    const std::wstring &AccessibleName() const { return accessibleName_; }
+    const std::wstring &AccessibleDescription() const { return accessibleDescription_; }
+    virtual long AccessibleRole() const { return 0; }
+    virtual std::wstring AccessibleValue() const { return {}; }
+
+protected:
+    // Makes the control's visible child window under `parent`, of `windowClass`
+    // with `style` and `exStyle` and the command id `id`, showing `windowText`,
+    // and subclasses it so that its messages come to WindowProc. Where Windows
+    // refuses, the control has no handle, and its form fails.
+    TControl(const TLayoutControl &control, TWindowHandle parent, int id,
+             const wchar_t *windowClass, unsigned long style, unsigned long exStyle,
+             std::string_view windowText);
+
+    // Handles a message of the control's window, its form's reflected
+    // notifications included, as Windows passes it (UINT, WPARAM, LPARAM;
+    // LRESULT) without <windows.h>. What it does not handle goes on to Default: the
+    // window class's own procedure.
+    virtual std::intptr_t WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
+    std::intptr_t Default(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) const;
+
+    // The size the control takes at `dpi` in `font`: the layout's, scaled.
+    struct TSize {
+        int width, height;
+    };
+    virtual TSize Extent(unsigned dpi, HFONT__ *font) const;
+
+    const std::wstring &LayoutText() const { return text_; }
+
 private:
-    friend class TForm;
-    friend struct TBuilder;
-    friend struct TAccessibility;
-    friend class TAccessible;
+    static std::intptr_t __stdcall Subclass(TWindowHandle window, unsigned message,
+                                            std::uintptr_t wParam, std::intptr_t lParam,
+                                            std::uintptr_t id, std::uintptr_t data) noexcept;
+
     TLayoutRect bounds_;
-    std::optional<TLayoutFont> font_; // none: the window's font
+    std::optional<TLayoutFont> font_; // none: the window's
     std::wstring text_;
     std::wstring accessibleName_, accessibleDescription_;
     TWindowHandle handle_ = nullptr;
@@ -46,6 +85,8 @@ private:
 
 class TButton : public TControl {
 public:
+    TButton(const TLayoutControl &control, TWindowHandle parent, int id);
+
     // Pressed by mouse, Enter or Space while focused, or its access key.
     TNotifyEvent OnClick;
 
@@ -53,20 +94,31 @@ public:
     // that text is in.
     void SetFocus();
 
+    long AccessibleRole() const override;
+
 private:
-    friend struct TBuilder;
-    void Subclass();
+    std::intptr_t WindowProc(unsigned message, std::uintptr_t wParam,
+                             std::intptr_t lParam) override;
+    // A notification of the button's own, reflected by its form.
+    void Command(unsigned code);
+    // A button takes no text: what an input method sends it goes into the field.
+    std::intptr_t InputMethod(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
 };
 
 class TLabel : public TControl {
 public:
+    TLabel(const TLayoutControl &control, TWindowHandle parent, int id);
+
     TColor fontColor() const { return fontColor_; }
     void setFontColor(TColor color);
     // On: the label takes the size of its text in its font.
     bool autoSize() const { return autoSize_; }
 
 private:
-    friend struct TBuilder;
+    std::intptr_t WindowProc(unsigned message, std::uintptr_t wParam,
+                             std::intptr_t lParam) override;
+    TSize Extent(unsigned dpi, HFONT__ *font) const override;
+
     TColor fontColor_ = clWindowText;
     bool autoSize_ = true;
 };
@@ -74,6 +126,8 @@ private:
 // The text is UTF-8 at this interface; the field has no length limit.
 class TEdit : public TControl {
 public:
+    TEdit(const TLayoutControl &control, TWindowHandle parent, int id);
+
     // Told of each character the field receives (WM_CHAR, Backspace and
     // control characters included), before it applies it. Setting Key to 0
     // drops the character.
@@ -85,27 +139,36 @@ public:
     std::size_t GetTextLen() const;
 
 private:
-    friend struct TBuilder;
-    friend struct TControlWindows;
-    // Handles a character message; false when the field must not see it.
+    std::intptr_t WindowProc(unsigned message, std::uintptr_t wParam,
+                             std::intptr_t lParam) override;
+    std::wstring WideText() const;
+    // One UTF-16 unit the field receives as a character.
+    std::intptr_t Character(char16_t unit, std::intptr_t lParam);
+    // The input method's result, typed in character by character.
+    std::intptr_t CompositionResult(std::uintptr_t wParam, std::intptr_t lParam);
+    // Tells the handler of `key`; false when the field must not apply it.
     bool KeyPress(TKey &key);
-    void Subclass();
+
     char16_t pendingHigh_ = 0; // the first half of a surrogate pair
-    // The field that last had the focus, where late input belongs.
-    static inline TEdit *lastFocused_ = nullptr;
 };
 
 // A rectangle with a one-pixel black pen, filled with its color; any value is
 // stored whole, and a change repaints it at once.
 class TShape : public TControl {
 public:
+    TShape(const TLayoutControl &control, TWindowHandle parent, int id);
+
     TColor color() const { return color_; }
     void setColor(TColor color);
 
+    long AccessibleRole() const override;
+    // The color as "↓" would write it, as on Linux.
+    std::wstring AccessibleValue() const override;
+
 private:
-    friend struct TBuilder;
+    std::intptr_t WindowProc(unsigned message, std::uintptr_t wParam,
+                             std::intptr_t lParam) override;
+    void Paint() const;
+
     TColor color_ = clWhite;
 };
-
-// The swatch's window class, registered on first use.
-const wchar_t *ShapeWindowClass();

@@ -5,9 +5,9 @@
 #include "colordialog.h"
 #include "dpi.h"
 #include "gdi.h"
-#include "inputmethod.h"
 #include "placement.h"
 #include "text.h"
+#include "window.h"
 
 #include <windows.h>
 
@@ -24,7 +24,7 @@ constexpr int kFirstControlId = 100; // clear of IDOK and IDCANCEL, which the di
 
 struct TForm::TResources {
     TGdiObject windowFont;
-    std::vector<std::pair<TControl *, TGdiObject>> controlFonts;
+    std::vector<TGdiObject> controlFonts;
     TGdiObject background; // none for a system color: GetSysColorBrush's are shared
     HBRUSH brush = nullptr;
 };
@@ -53,18 +53,16 @@ struct TFormWindow {
             FillRect(reinterpret_cast<HDC>(wParam), &client, form->resources_->brush);
             return 1;
         }
-        case WM_CTLCOLORSTATIC: {
-            const auto dc = reinterpret_cast<HDC>(wParam);
-            if (auto *label =
-                    dynamic_cast<TLabel *>(form->ControlOf(reinterpret_cast<HWND>(lParam))))
-                SetTextColor(dc, ReadableTextColor(label->fontColor(), form->color_));
-            SetBkColor(dc, ToColorRef(form->color_));
+        case WM_CTLCOLORSTATIC:
+            SetBkColor(reinterpret_cast<HDC>(wParam), ToColorRef(form->color_));
+            // A label picks the color its text reads in on the form's color,
+            // passed where the message named the label.
+            Reflect(window, reinterpret_cast<HWND>(lParam), message, wParam, form->color_);
             return reinterpret_cast<LRESULT>(form->resources_->brush);
-        }
         case WM_CTLCOLORBTN:
             return reinterpret_cast<LRESULT>(form->resources_->brush);
-        case WM_COMMAND:
-            Command(*form, HIWORD(wParam), reinterpret_cast<HWND>(lParam));
+        case WM_COMMAND: // a control's notification is its own to handle
+            Reflect(window, reinterpret_cast<HWND>(lParam), message, wParam, lParam);
             return 0;
         case WM_ACTIVATE:
             if (LOWORD(wParam) == WA_INACTIVE) {
@@ -78,15 +76,6 @@ struct TFormWindow {
         case WM_SETFOCUS:
             RestoreFocus(*form);
             return 0;
-        case kMoveFocus: {
-            const auto target = reinterpret_cast<HWND>(lParam);
-            if (IsWindow(target) && IsChild(window, target)) {
-                // What the field still composes goes into it, not with the focus.
-                CompleteComposition(GetFocus());
-                SetFocus(target);
-            }
-            return 0;
-        }
         case WM_CLOSE:
             ShowWindow(window, SW_HIDE);
             if (Application && Application->MainForm() == form)
@@ -134,41 +123,16 @@ struct TFormWindow {
         if (target)
             SetFocus(target);
     }
-
-    static void Command(TForm &form, UINT code, HWND child) {
-        auto *button = dynamic_cast<TButton *>(form.ControlOf(child));
-        if (!button)
-            return;
-        switch (code) {
-        case BN_CLICKED:
-            if (button->OnClick)
-                Dispatch([button] { button->OnClick(button); });
-            break;
-        // The focused button is the default one, so Enter presses it.
-        case BN_SETFOCUS:
-            SendMessageW(child, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
-            break;
-        case BN_KILLFOCUS:
-            SendMessageW(child, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
-            break;
-        default:
-            break;
-        }
-    }
 };
 
 TForm::TForm(const TLayout &layout) : resources_(std::make_unique<TResources>()) {
     Build(layout);
-    for (std::string_view name : layout.tabOrder) {
-        const auto found =
-            std::find_if(components_.begin(), components_.end(),
-                         [&](const auto &component) { return component->Name() == name; });
-        auto *control =
-            found == components_.end() ? nullptr : dynamic_cast<TControl *>(found->get());
-        if (!control)
+    // Checked before any window is made, so that none outlives a form that fails here.
+    for (std::string_view name : layout.tabOrder)
+        if (std::none_of(layout.controls.begin(), layout.controls.end(), [&](const auto &control) {
+                return control.name == name && control.kind != TControlClass::ColorDialog;
+            }))
             throw std::logic_error("tab stop " + std::string(name) + " names no control");
-        tabOrder_.push_back(control);
-    }
 
     TFormWindow::Register();
     const HWND owner = Application ? Application->Handle() : nullptr;
@@ -177,7 +141,7 @@ TForm::TForm(const TLayout &layout) : resources_(std::make_unique<TResources>())
                     0, owner, nullptr, GetModuleHandleW(nullptr), this);
     if (!handle_)
         throw std::runtime_error("cannot create the window");
-    CreateControls();
+    CreateControls(layout);
     ApplyDpi(WindowDpi(handle_));
     PlaceOnScreen();
     if (WindowDpi(handle_) != dpi_) {
@@ -210,20 +174,26 @@ void TForm::Build(const TLayout &layout) {
             onClick_.emplace_back(child.name, child.onClick);
         if (!child.onKeyPress.empty())
             onKeyPress_.emplace_back(child.name, child.onKeyPress);
-        components_.push_back(TBuilder::Component(child));
     }
 }
 
-void TForm::CreateControls() {
-    int id = kFirstControlId;
-    for (const auto &component : components_)
-        if (auto *control = dynamic_cast<TControl *>(component.get()))
-            TBuilder::MakeWindow(*control, handle_, id++);
+void TForm::CreateControls(const TLayout &layout) {
+    TComponents made = ::CreateControls(layout.controls, handle_, kFirstControlId);
+    components_ = std::move(made.all);
+    controls_ = std::move(made.windows);
+    for (const TControl *control : controls_)
+        if (!control->Handle())
+            throw std::runtime_error("cannot create control " + control->Name());
+    for (std::string_view name : layout.tabOrder)
+        tabOrder_.push_back(
+            *std::find_if(controls_.begin(), controls_.end(),
+                          [&](TControl *control) { return control->Name() == name; }));
     // Tab moves through the controls in their window order: the layout's tab order.
     HWND after = HWND_TOP;
     for (TControl *control : tabOrder_) {
-        SetWindowPos(control->handle_, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        after = control->handle_;
+        SetWindowPos(control->Handle(), after, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        after = control->Handle();
     }
 }
 
@@ -238,32 +208,13 @@ void TForm::ApplyDpi(unsigned dpi) {
         fresh->background = TGdiObject(CreateSolidBrush(ToColorRef(color_)));
         fresh->brush = static_cast<HBRUSH>(fresh->background.get());
     }
-    for (const auto &component : components_) {
-        auto *control = dynamic_cast<TControl *>(component.get());
-        if (!control)
-            continue;
+    for (TControl *control : controls_) {
         HGDIOBJ font = fresh->windowFont.get();
-        if (control->font_) {
-            fresh->controlFonts.emplace_back(control,
-                                             TGdiObject(MakeFont(*control->font_, font_, dpi_)));
-            font = fresh->controlFonts.back().second.get();
+        if (const auto &own = control->Font()) {
+            fresh->controlFonts.emplace_back(MakeFont(*own, font_, dpi_));
+            font = fresh->controlFonts.back().get();
         }
-        SendMessageW(control->handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-        const TLayoutRect &at = control->bounds_;
-        int width = Scale(at.width, dpi_), height = Scale(at.height, dpi_);
-        if (auto *label = dynamic_cast<TLabel *>(control); label && label->autoSize()) {
-            const HDC dc = GetDC(control->handle_);
-            const HGDIOBJ old = SelectObject(dc, font);
-            RECT extent{};
-            DrawTextW(dc, control->text_.c_str(), static_cast<int>(control->text_.size()), &extent,
-                      DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
-            SelectObject(dc, old);
-            ReleaseDC(control->handle_, dc);
-            width = extent.right - extent.left;
-            height = extent.bottom - extent.top;
-        }
-        SetWindowPos(control->handle_, nullptr, Scale(at.x, dpi_), Scale(at.y, dpi_), width, height,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+        control->ApplyDpi(dpi_, static_cast<HFONT>(font));
     }
     resources_ = std::move(fresh); // the old fonts go once nothing uses them
     InvalidateRect(handle_, nullptr, TRUE);
@@ -286,16 +237,6 @@ void TForm::PlaceOnScreen() {
         flags |= SWP_NOMOVE;
     }
     SetWindowPos(handle_, nullptr, x, y, width, height, flags);
-}
-
-TControl *TForm::ControlOf(TWindowHandle child) const {
-    if (!child)
-        return nullptr;
-    for (const auto &component : components_)
-        if (auto *control = dynamic_cast<TControl *>(component.get());
-            control && control->handle_ == child)
-            return control;
-    return nullptr;
 }
 
 TControl *TForm::FocusOnActivation() const {

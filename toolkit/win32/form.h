@@ -50,14 +50,14 @@ private:
 
     void BindByName(std::map<std::string, TAnyHandler> handlers);
     void Build(const TLayout &layout);
-    void CreateControls();
+    void CreateControls(const TLayout &layout);
     // Sizes, places and sets the fonts of everything for `dpi`.
     void ApplyDpi(unsigned dpi);
     void PlaceOnScreen();
-    TControl *ControlOf(TWindowHandle child) const;
 
     TWindowHandle handle_ = nullptr;
     std::vector<std::unique_ptr<TComponent>> components_; // as the layout creates them
+    std::vector<TControl *> controls_;                    // those of them with a window
     std::vector<TControl *> tabOrder_;
     std::vector<std::pair<std::string, std::string>> onClick_, onKeyPress_; // control, handler
     std::wstring caption_;

@@ -53,14 +53,13 @@ void CompleteComposition(HWND window) {
     }
 }
 
-TInputMethodScope::TInputMethodScope(HWND field) : field_(field) {
+TInputMethodScope::TInputMethodScope() {
     ++applying;
 }
 
 TInputMethodScope::~TInputMethodScope() {
     if (--applying == 0 && focusAfter)
-        PostMessageW(GetParent(field_), kMoveFocus, 0,
-                     reinterpret_cast<LPARAM>(std::exchange(focusAfter, nullptr)));
+        PostMessageW(std::exchange(focusAfter, nullptr), kMoveFocus, 0, 0);
 }
 
 bool TInputMethodScope::DeferFocus(HWND target) {

@@ -9,7 +9,7 @@
 
 #include <string>
 
-// Posted to a form: move the focus to the child in lParam.
+// Posted to a control: take the focus, deferred while an input method's text went in.
 constexpr UINT kMoveFocus = WM_APP + 1;
 
 // The system loads imm32 into a process that an input method talks to; the
@@ -32,18 +32,16 @@ void CompleteComposition(HWND window);
 
 // While the field applies what an input method sent, a focus change waits
 // until all of it is in: made inside, it would end the composition from
-// within the input method's own call. The form then makes it.
+// within the input method's own call. The control that is to have the focus
+// then takes it.
 class TInputMethodScope {
 public:
-    explicit TInputMethodScope(HWND field);
+    TInputMethodScope();
     ~TInputMethodScope();
     TInputMethodScope(const TInputMethodScope &) = delete;
     TInputMethodScope &operator=(const TInputMethodScope &) = delete;
 
-    // True, keeping `target` for the form to focus afterwards, while some
-    // field is applying an input method's text.
+    // True, keeping `target` to take the focus afterwards, while some field
+    // is applying an input method's text.
     static bool DeferFocus(HWND target);
-
-private:
-    HWND field_;
 };
