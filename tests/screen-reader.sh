@@ -34,9 +34,15 @@ SANDBOX=$(mktemp -d) # removed on exit
 reader=$SANDBOX/reader
 mkdir -p "$reader"/{home,config,data,cache,runtime}
 chmod 700 "$reader/runtime"
+# Orca and speech-dispatcher end with the test, speech-dispatcher's modules
+# with it.
 stop_reader() {
-    kill ${ORCA_PID:-} ${SPEECHD_PID:-} 2>/dev/null || true
-    [[ -z "${KEEP_LOG:-}" ]] || cp -r "$reader" "$errors" "$KEEP_LOG/" 2>/dev/null || true
+    local pid
+    for pid in ${ORCA_PID:-} ${SPEECHD_PID:-}; do
+        kill "$pid" 2>/dev/null || continue
+        for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+        kill -9 "$pid" 2>/dev/null || true
+    done
 }
 eval "$(trap -p EXIT | sed "s/^trap -- '/trap -- 'stop_reader; /")"
 
@@ -79,12 +85,10 @@ sound=$reader/speech.raw
 printf 'pcm.!default { type file; slave.pcm null; file "%s"; format raw }\n' "$sound" \
     >"$reader/home/.asoundrc"
 socket=$reader/speechd.sock
-in_reader_home() {
-    HOME="$reader/home" XDG_CONFIG_HOME="$reader/config" XDG_DATA_HOME="$reader/data" \
-        XDG_CACHE_HOME="$reader/cache" XDG_RUNTIME_DIR="$reader/runtime" \
-        SPEECHD_ADDRESS="unix_socket:$socket" "$@"
-}
-in_reader_home speech-dispatcher --run-single --timeout 0 --config-dir "$reader/speechd" \
+in_reader_home=(env HOME="$reader/home" XDG_CONFIG_HOME="$reader/config" XDG_DATA_HOME="$reader/data"
+    XDG_CACHE_HOME="$reader/cache" XDG_RUNTIME_DIR="$reader/runtime"
+    SPEECHD_ADDRESS="unix_socket:$socket")
+"${in_reader_home[@]}" speech-dispatcher --run-single --timeout 0 --config-dir "$reader/speechd" \
     --communication-method unix_socket --socket-path "$socket" --log-dir "$reader" \
     --pid-file "$reader/speechd.pid" >"$reader/speechd.stderr" 2>&1 &
 SPEECHD_PID=$!
@@ -96,7 +100,7 @@ log=$reader/orca.log
 mkdir -p "$reader/data/orca"
 printf '%s\n' 'from orca import debug' 'if debug.debugFile:' \
     '    debug.debugFile.reconfigure(line_buffering=True)' >"$reader/data/orca/orca-customizations.py"
-in_reader_home "${japanese[@]}" orca --debug-file="$log" >"$reader/orca.stderr" 2>&1 &
+"${japanese[@]}" "${in_reader_home[@]:1}" orca --debug-file="$log" >"$reader/orca.stderr" 2>&1 &
 ORCA_PID=$!
 
 # What Orca said after byte OFFSET of its log, one utterance a line.
@@ -151,7 +155,9 @@ step() {
     fail "$name: expected, in turn: $(printf '"%s" ' "$@")"
 }
 
-wait_for '[[ -n "$(said_since 0)" ]]' "Orca to speak (log: $log)"
+# Orca says it is on once it has started, some seconds after.
+for _ in $(seq 6); do [[ -n "$(said_since 0)" ]] && break; sleep 5; done
+[[ -n "$(said_since 0)" ]] || fail "Orca said nothing within 30 s: $(tail -n 5 "$reader/orca.stderr")"
 wait_for quiet "Orca to go quiet after starting"
 
 errors=$SANDBOX/stderr
