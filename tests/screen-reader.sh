@@ -103,9 +103,10 @@ printf '%s\n' 'from orca import debug' 'if debug.debugFile:' \
 "${japanese[@]}" "${in_reader_home[@]:1}" orca --debug-file="$log" >"$reader/orca.stderr" 2>&1 &
 ORCA_PID=$!
 
-# What Orca said after byte OFFSET of its log, one utterance a line.
+# What Orca said after byte OFFSET of its log, one utterance a line (Orca 48
+# puts a space between the text and its voice).
 said_since() {
-    tail -c +"$(($1 + 1))" "$log" 2>/dev/null | sed -n "s/^.* - SPEECH OUTPUT: '\(.*\)'[[{].*$/\1/p"
+    tail -c +"$(($1 + 1))" "$log" 2>/dev/null | sed -n "s/^.* - SPEECH OUTPUT: '\(.*\)' \{0,1\}[[{].*$/\1/p"
 }
 # Orca has gone quiet: neither its log nor the sound grows for half a second.
 quiet() {
@@ -116,14 +117,16 @@ quiet() {
     [[ "$before" == "$after" ]]
 }
 # Whether Orca said, after OFFSET, utterances matching each PATTERN in turn
-# (other utterances, such as the keys' echo, may come between).
+# (other utterances, such as the keys' echo, may come between). Orca 43 ends
+# what it says of a control with a period, Orca 48 not: a last period is
+# left out on both sides.
 said_in_turn() {
-    local offset=$1 pattern utterance
+    local offset=$1 utterance
     shift
     while IFS= read -r utterance; do
         (($# > 0)) || break
         # shellcheck disable=SC2053 # the expected text may end in a pattern
-        [[ "$utterance" == $1 ]] && shift
+        [[ "${utterance%.}" == ${1%.} ]] && shift
     done < <(said_since "$offset")
     (($# == 0))
 }
