@@ -3,6 +3,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QColorDialog>
 #include <QMessageBox>
 
 #include <memory>
@@ -13,22 +14,76 @@ QAccessibleInterface *Of(QObject *object) {
     return QAccessible::queryAccessibleInterface(object);
 }
 
+// What a screen reader would be told while it listens, one line an event:
+// its kind, the control's name and what the event carries.
+QStringList told;
+
+void Record(QAccessibleEvent *event) {
+    QAccessibleInterface *source = event->accessibleInterface();
+    const QString name = source ? source->text(QAccessible::Name) : QString();
+    switch (event->type()) {
+    case QAccessible::TextUpdated: {
+        auto *update = static_cast<QAccessibleTextUpdateEvent *>(event);
+        told << "text " + name + ": " + update->textRemoved() + " -> " + update->textInserted();
+        break;
+    }
+    case QAccessible::DescriptionChanged:
+        told << "description " + name + ": " + source->text(QAccessible::Description);
+        break;
+    case QAccessible::ValueChanged:
+        told << "value " + name;
+        break;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    case QAccessible::Announcement:
+        told << "announcement " + name + ": " +
+                    static_cast<QAccessibleAnnouncementEvent *>(event)->message();
+        break;
+#endif
+    default:
+        break;
+    }
+}
+
+// Listens as a screen reader would, for as long as it lives.
+class Listening {
+public:
+    Listening() {
+        told.clear();
+        previous_ = QAccessible::installUpdateHandler(Record);
+    }
+    ~Listening() { QAccessible::installUpdateHandler(previous_); }
+    Listening(const Listening &) = delete;
+    Listening &operator=(const Listening &) = delete;
+
+private:
+    QAccessible::UpdateHandler previous_;
+};
+
 } // namespace
 
 class TestAccessibility : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void controlsAreAnnounced_data();
     void controlsAreAnnounced();
-    void swatchValueFollowsItsColor();
+    void swatchFollowsItsColor_data();
+    void swatchFollowsItsColor();
+    void colorChangeIsTold();
+    void sameColorTellsNothing();
     void errorBoxIsAnAlert();
 
 private:
     std::unique_ptr<TfrmMain> form;
 };
+
+void TestAccessibility::initTestCase() {
+    // Events reach a listener only while Qt's bridge is connected.
+    QTRY_VERIFY2(QAccessible::isActive(), "Qt's accessibility bridge is not running");
+}
 
 void TestAccessibility::init() {
     form = std::make_unique<TfrmMain>();
@@ -71,13 +126,77 @@ void TestAccessibility::controlsAreAnnounced() {
         QVERIFY(Of(form.get())->indexOfChild(accessible) >= 0);
 }
 
-void TestAccessibility::swatchValueFollowsItsColor() {
+void TestAccessibility::swatchFollowsItsColor_data() {
+    QTest::addColumn<QString>("entry"); // typed before "↑"; empty: none
+    QTest::addColumn<QColor>("chosen"); // confirmed in the dialog; invalid: none
+    QTest::addColumn<QString>("code");
+    QTest::newRow("at start") << "" << QColor() << "FFFFFF";
+    QTest::newRow("through ↑, lowercase entry") << "0000ff" << QColor() << "0000FF";
+    QTest::newRow("through the dialog") << "" << QColor(0x56, 0x34, 0x12) << "123456";
+}
+
+// Value, description and text as a screen reader reads them; the text is what
+// its review of the window reads, so it holds the name too.
+void TestAccessibility::swatchFollowsItsColor() {
+    QFETCH(QString, entry);
+    QFETCH(QColor, chosen);
+    QFETCH(QString, code);
+    ScriptedDialogs dialogs([&](QDialog &dialog) {
+        auto *colors = qobject_cast<QColorDialog *>(&dialog);
+        if (!colors)
+            return int(QDialog::Rejected);
+        colors->setCurrentColor(chosen);
+        colors->accept();
+        return colors->result();
+    });
+    if (!entry.isEmpty()) {
+        form->Edit1->SetText(entry.toStdString());
+        QTest::mouseClick(form->btnCH_U, Qt::LeftButton);
+    }
+    if (chosen.isValid())
+        QTest::mouseClick(form->btnSelC, Qt::LeftButton);
     QAccessibleInterface *swatch = Of(form->Shape1);
-    QCOMPARE(swatch->text(QAccessible::Value), QString("FFFFFF"));
-    form->Edit1->SetText("0000ff");
+    QCOMPARE(swatch->text(QAccessible::Value), code);
+    QCOMPARE(swatch->text(QAccessible::Description), code);
+    QAccessibleTextInterface *text = swatch->textInterface();
+    QVERIFY(text);
+    QCOMPARE(text->text(0, text->characterCount()), "色見本 " + code);
+    int start = -1, end = -1;
+    QCOMPARE(text->textAtOffset(4, QAccessible::WordBoundary, &start, &end).trimmed(), code);
+    QCOMPARE(text->characterRect(0), swatch->rect());
+}
+
+// "↑" pressed with the focus on it: the swatch's text and description are
+// updated, its news reaches the listener on "↑", and no event goes through
+// an interface the swatch lacks (it has no value interface).
+void TestAccessibility::colorChangeIsTold() {
+    Listening listening;
+    form->Edit1->SetText("0000FF");
+    form->btnCH_U->setFocus();
+    QTest::keyClick(form->btnCH_U, Qt::Key_Space);
+    QStringList expected = {"text 色見本: 色見本 FFFFFF -> 色見本 0000FF",
+                            "description 色見本: 0000FF"};
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    expected << "announcement 色見本: 色見本 0000FF";
+    QCOMPARE(told, expected);
+#else
+    // Held by the focused button's description until the focus leaves it.
+    expected << "description ↑: 色見本 0000FF";
+    QCOMPARE(told, expected);
+    form->btnSelC->setFocus();
+    QTRY_COMPARE(form->btnCH_U->accessibleDescription(),
+                 QString("色コードの色を色見本に塗ります"));
+    QCOMPARE(form->btnSelC->accessibleDescription(), QString("色の選択ダイアログを開きます"));
+#endif
+}
+
+void TestAccessibility::sameColorTellsNothing() {
+    form->Edit1->SetText("0000FF");
     QTest::mouseClick(form->btnCH_U, Qt::LeftButton);
-    QCOMPARE(swatch->text(QAccessible::Value), QString("0000FF"));
-    QCOMPARE(swatch->text(QAccessible::Description), QString("0000FF"));
+    form->Edit1->SetText("0000ff");
+    Listening listening;
+    QTest::mouseClick(form->btnCH_U, Qt::LeftButton);
+    QCOMPARE(told.join(" | "), QString());
 }
 
 void TestAccessibility::errorBoxIsAnAlert() {

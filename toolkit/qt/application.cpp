@@ -94,6 +94,7 @@ bool TApplication::FaceSubstitution::eventFilter(QObject *object, QEvent *event)
 
 int &TApplication::BeforeQt(int &argc, char **argv) {
     KeepEnvironmentClean();
+    KeepGtkAccessibilityOut();
     qInstallMessageHandler(StartupMessageHandler);
     UseUtf8Locale();
     windowSystem = ChooseWindowSystem(argc, argv);

@@ -1,10 +1,10 @@
 #include "controls.h"
 
+#include "accessibility.h"
 #include "contrast.h"
 #include "inputmethod.h"
 #include "text.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -282,12 +282,9 @@ TShape::TShape(QWidget *parent) : QWidget(parent) {
 void TShape::setColor(TColor color) {
     if (color == color_)
         return;
-    color_ = color;
+    const TColor before = std::exchange(color_, color);
     update();
-    QAccessibleEvent description(this, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&description);
-    QAccessibleValueChangeEvent value(this, QString::fromStdString(ColorToCode(color_)));
-    QAccessible::updateAccessibility(&value);
+    TellColorChanged(this, before);
     emit colorChanged(color_);
 }
 

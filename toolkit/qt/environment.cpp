@@ -56,3 +56,7 @@ void KeepEnvironmentClean() {
     if (SessionBusMissing(std::getenv("DBUS_SESSION_BUS_ADDRESS"), runtime ? runtime : ""))
         setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
 }
+
+void KeepGtkAccessibilityOut() {
+    setenv("NO_AT_BRIDGE", "1", 1);
+}

@@ -21,3 +21,10 @@ bool SessionBusMissing(const char *address, const std::string &runtimeFolder);
 // session bus exists the environment is left alone: the accessibility bridge
 // reaches it as before.
 void KeepEnvironmentClean();
+
+// Keeps GTK's accessibility bridge out of the process. Qt's GTK theme starts
+// GTK for its settings, and GTK would then register the process with the
+// accessibility registry a second time, as an application with no window:
+// every control here is Qt's, told by Qt's own bridge. The bridge reads
+// NO_AT_BRIDGE as GTK starts it.
+void KeepGtkAccessibilityOut();
