@@ -19,10 +19,7 @@ for at in "144 48 #000000" "145 49 #000000" "146 50 #FFFFFF" "143 47 #EFEFEF"; d
     [[ "$(pixel_at "$APP_WINDOW" "$px" "$py")" == "$color" ]] ||
         fail "pixel ($px, $py) is $(pixel_at "$APP_WINDOW" "$px" "$py"), not $color"
 done
-shot=$(mktemp --suffix=.png)
-import -window root "$shot"
-convert "$shot" -crop "${width}x${height}+${x}+${y}" +repage "$artifacts/hidpi.png"
-rm -f "$shot"
+screen_region "$width" "$height" "$x" "$y" "$artifacts/hidpi.png"
 xdotool key alt+q
 expect_exit_zero
 echo "hidpi: passed (${width}x$height); screenshot in $artifacts/hidpi.png"
