@@ -50,10 +50,7 @@ wait_for '! xdotool search --onlyvisible --name "^カラーコード変換$" >/d
 xdotool key Tab space
 dialog=$(wait_window "色を選択")
 [[ -n "$dialog" ]] || fail "no color dialog"
-# Centred across the screen, a third of the free height above it.
-read -r outer_width outer_height frame_x frame_y <<<"$(outer_geometry "$dialog")"
-[[ "$frame_x,$frame_y" == "$(((1280 - outer_width) / 2)),$(((1024 - outer_height) / 3))" ]] ||
-    fail "dialog (${outer_width}x$outer_height) placed at $frame_x,$frame_y"
+expect_dialog_placed "$dialog"
 xdotool key alt+h ctrl+a
 xdotool type --delay 30 '#00ff00'
 import -window root "$artifacts/color-dialog.png"

@@ -157,9 +157,7 @@ check_setting() {
     # The program's own dialog, by the rule: its HTML field and custom colors.
     xdotool key Tab Tab Tab Tab space
     dialog=$(wait_window "色を選択")
-    read -r outer_width outer_height frame_x frame_y <<<"$(outer_geometry "$dialog")"
-    [[ "$frame_x,$frame_y" == "$(((1280 - outer_width) / 2)),$(((1024 - outer_height) / 3))" ]] ||
-        fail "$name: dialog (${outer_width}x$outer_height) placed at $frame_x,$frame_y"
+    expect_dialog_placed "$dialog" "$name"
     xdotool key alt+h ctrl+a
     xdotool type --delay 30 '#123456'
     custom_colors_show "$dialog" "#123456" && fail "$name: a custom color before one was added"

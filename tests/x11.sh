@@ -57,3 +57,13 @@ start_program() {
     xdotool windowactivate --sync "$APP_WINDOW" >/dev/null 2>&1 || true
     wait_for 'active_window_is "$APP_WINDOW"' "the window to be active"
 }
+
+# Fails unless dialog $1 stands, frame and all, across the middle of the
+# 1280 x 1024 screen with a third of the free height above it; $2 names the
+# case in the message.
+expect_dialog_placed() {
+    local width height x y
+    read -r width height x y <<<"$(outer_geometry "$1")"
+    [[ "$x,$y" == "$(((1280 - width) / 2)),$(((1024 - height) / 3))" ]] ||
+        fail "${2:+$2: }dialog (${width}x$height) placed at $x,$y"
+}

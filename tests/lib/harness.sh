@@ -9,7 +9,7 @@ set -eEuo pipefail
 # A step that ends the test under set -e says which, and with what status.
 # Only the test's own shell reports: inside $(...) errexit is off, and the
 # command that uses the output reports its failure.
-trap 'failed=$?; ((BASH_SUBSHELL)) || echo "FAIL: ${BASH_SOURCE[0]##*/}:$LINENO: \"$BASH_COMMAND\" exited with status $failed" >&2' ERR
+trap 'failed=$? failed_in=${BASH_SOURCE[0]:-$0}; ((BASH_SUBSHELL)) || echo "FAIL: ${failed_in##*/}:$LINENO: \"$BASH_COMMAND\" exited with status $failed" >&2' ERR
 
 # xprop and xdotool read and write titles and typed text in the character set
 # of their locale, whatever the caller's: C.UTF-8 is built into every Debian C
@@ -29,6 +29,7 @@ STARTED=()        # every process started, in order: add each pid ($!)
 AT_EXIT=()        # commands run at the end before the processes are stopped
 REMOVE_AT_EXIT=() # paths removed at the end once the processes are gone
 HARNESS_SHELL=$BASHPID
+CLEAN_UP_SHELL=$BASHPID # the shell whose lists these are
 
 # Runs command $1 (a shell command) at the end, before the processes are
 # stopped: what must still talk to them, or stops them its own way.
@@ -44,29 +45,46 @@ running() {
     [[ ${stat:0:1} != Z ]]
 }
 
-# Stops the processes $@, latest first, and gives each 20 s to end: a loaded
-# machine has seen mutter take more than 5. What is still there is killed and
-# named in OUTLIVED.
+# Stops the processes $@, latest first, and gives each 20 s (or
+# TAVRELLO_TEST_STOP_SECONDS) to end: a loaded machine has seen mutter take
+# more than 5. What is still there is killed and named in OUTLIVED.
 OUTLIVED=()
 stop_pids() {
-    local pids=("$@") pid i
+    local pids=("$@") pid i n
     for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
     for pid in "${pids[@]}"; do
-        for _ in $(seq 400); do running "$pid" || break; sleep 0.05; done
-        running "$pid" && OUTLIVED+=("$(ps -o pid=,args= -p "$pid")") && kill -9 "$pid"
+        for ((n = 1; n <= ${TAVRELLO_TEST_STOP_SECONDS:-20} * 20; n++)); do
+            running "$pid" || break
+            # Asked again: the shell's child of a command just started may
+            # take the first request for its own and then run the command.
+            ((n % 10)) || kill "$pid" 2>/dev/null || true
+            sleep 0.05
+        done
+        running "$pid" && kill_outliver "$pid"
     done
     return 0
 }
 
+# Kills process $1 outright, names it in OUTLIVED, and waits for it to go.
+kill_outliver() {
+    local pid=$1
+    OUTLIVED+=("$(ps -o pid=,args= -p "$pid")")
+    kill -9 "$pid" 2>/dev/null || true
+    poll '! running "$pid"' 5 || true
+}
+
 stop_all() {
     local status=$? i pid
+    # A child that bash has forked for a command but not yet started it with
+    # runs the trap too if it is stopped in between; the lists are not its.
+    ((BASHPID == CLEAN_UP_SHELL)) || return 0
     for ((i = ${#AT_EXIT[@]} - 1; i >= 0; i--)); do eval "${AT_EXIT[i]}" || true; done
     stop_pids "${STARTED[@]}"
     if ((BASHPID == HARNESS_SHELL)); then
         # What others started for the test, as compositors start their X
         # servers, names the test's folder.
         for pid in $(pgrep -f "$TEST_TMP"); do
-            OUTLIVED+=("$(ps -o pid=,args= -p "$pid")") && kill -9 "$pid"
+            kill_outliver "$pid"
         done
         REMOVE_AT_EXIT+=("$TEST_TMP")
     fi
@@ -82,7 +100,7 @@ trap stop_all EXIT
 # In a subshell: what it starts from here on is stopped when it ends, and
 # what the test started before it is left running.
 clean_up_subshell() {
-    STARTED=() AT_EXIT=() REMOVE_AT_EXIT=() OUTLIVED=()
+    STARTED=() AT_EXIT=() REMOVE_AT_EXIT=() OUTLIVED=() CLEAN_UP_SHELL=$BASHPID
     trap stop_all EXIT
 }
 

@@ -100,3 +100,15 @@ pixel_at() {
 # The swatch's color, from the middle of its 65 x 65 at (72, 24) in the
 # program's window APP_WINDOW.
 swatch() { pixel_at "$APP_WINDOW" 104 56; }
+
+# Fails unless the client pixels of window $1 are as listed, "X Y #RRGGBB"
+# each.
+expect_pixels() {
+    local window=$1 at x y color seen
+    shift
+    for at in "$@"; do
+        read -r x y color <<<"$at"
+        seen=$(pixel_at "$window" "$x" "$y")
+        [[ "$seen" == "$color" ]] || fail "pixel ($x, $y) is $seen, not $color"
+    done
+}
