@@ -5,7 +5,7 @@
 
 source "$(dirname "${BASH_SOURCE[0]}")/../x11.sh"
 
-# Wine in Japanese (see the script), the shell itself in the C.UTF-8 of x11.sh.
+# Wine in Japanese (see the script), the shell itself in the harness's C.UTF-8.
 WINE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/japanese-wine
 WINESERVER=/usr/lib/wine/wineserver
 
