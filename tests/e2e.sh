@@ -8,14 +8,9 @@ mkdir -p "$artifacts"
 start_x11
 # The window is made where it is to stand, the client centred while the frame
 # is unknown: a window manager that takes only that place still centres it.
-created_log=$(mktemp)
-xev -root -event substructure -event property >"$created_log" 2>&1 &
-XEV_PID=$!
-wait_for 'xprop -root -f TAVRELLO_PROBE 8s -set TAVRELLO_PROBE 1; grep -q PropertyNotify "$created_log"' "xev to watch"
+watch_creations
 start_program "$program"
-created=$(grep -A1 '^CreateNotify' "$created_log" | grep -o '([0-9-]*,[0-9-]*), width 317, height 241' | head -n1)
-kill "$XEV_PID"
-rm -f "$created_log"
+created=$(grep -A1 '^CreateNotify' "$CREATIONS" | grep -o '([0-9-]*,[0-9-]*), width 317, height 241' | head -n1)
 [[ "$created" == "($(((1280 - 317) / 2)),$(((1024 - 241) / 2))), width 317, height 241" ]] ||
     fail "the window was made at '$created'"
 
@@ -32,7 +27,6 @@ read -r outer_width outer_height frame_x frame_y <<<"$(outer_geometry "$APP_WIND
     fail "placed at $frame_x,$frame_y"
 
 # The swatch (72, 24, 65 x 65) is white at start, inside its black pen.
-swatch() { pixel_at "$APP_WINDOW" 104 56; }
 [[ "$(swatch)" == "#FFFFFF" ]] || fail "swatch at start: $(swatch)"
 [[ "$(pixel_at "$APP_WINDOW" 72 24)" == "#000000" ]] || fail "swatch pen"
 import -window root "$artifacts/start.png"
@@ -56,10 +50,7 @@ wait_for '! xdotool search --onlyvisible --name "^カラーコード変換$" >/d
 xdotool key Tab space
 dialog=$(wait_window "色を選択")
 [[ -n "$dialog" ]] || fail "no color dialog"
-# Centred across the screen, a third of the free height above it.
-read -r outer_width outer_height frame_x frame_y <<<"$(outer_geometry "$dialog")"
-[[ "$frame_x,$frame_y" == "$(((1280 - outer_width) / 2)),$(((1024 - outer_height) / 3))" ]] ||
-    fail "dialog (${outer_width}x$outer_height) placed at $frame_x,$frame_y"
+expect_dialog_placed "$dialog"
 xdotool key alt+h ctrl+a
 xdotool type --delay 30 '#00ff00'
 import -window root "$artifacts/color-dialog.png"

@@ -9,7 +9,6 @@ program=$1
 start_x11
 start_program "$program"
 
-swatch() { pixel_at "$APP_WINDOW" 104 56; }
 selection_is() { cmp -s <(xclip -o -selection "$1" 2>/dev/null) <(printf "$2"); }
 expect_selection() {
     wait_for "selection_is $1 '$2'" "the $1 selection to hold '$2' (it holds: $(xclip -o -selection "$1" 2>/dev/null | od -An -c | head -c 200))"

@@ -14,15 +14,8 @@ read -r width height x y <<<"$(outer_geometry "$APP_WINDOW")"
 ((width >= 632 && width <= 634 && height >= 480 && height <= 482)) ||
     fail "outer size ${width}x$height, not about 634x482"
 # The swatch at (144, 48): its pen two pixels wide, then its white fill.
-for at in "144 48 #000000" "145 49 #000000" "146 50 #FFFFFF" "143 47 #EFEFEF"; do
-    read -r px py color <<<"$at"
-    [[ "$(pixel_at "$APP_WINDOW" "$px" "$py")" == "$color" ]] ||
-        fail "pixel ($px, $py) is $(pixel_at "$APP_WINDOW" "$px" "$py"), not $color"
-done
-shot=$(mktemp --suffix=.png)
-import -window root "$shot"
-convert "$shot" -crop "${width}x${height}+${x}+${y}" +repage "$artifacts/hidpi.png"
-rm -f "$shot"
+expect_pixels "$APP_WINDOW" "144 48 #000000" "145 49 #000000" "146 50 #FFFFFF" "143 47 #EFEFEF"
+screen_region "$width" "$height" "$x" "$y" "$artifacts/hidpi.png"
 xdotool key alt+q
 expect_exit_zero
 echo "hidpi: passed (${width}x$height); screenshot in $artifacts/hidpi.png"

@@ -15,9 +15,8 @@ export PATH=/usr/sbin:/usr/bin:/sbin:/bin
 
 start_x11
 # The input method and the program share one empty home.
-SANDBOX=$(mktemp -d)
-mkdir -p "$SANDBOX"/{home,config,data,cache,state,runtime}
-chmod 700 "$SANDBOX/runtime"
+SANDBOX=$TEST_TMP/sandbox
+make_sandbox "$SANDBOX"
 export HOME="$SANDBOX/home" XDG_CONFIG_HOME="$SANDBOX/config" XDG_DATA_HOME="$SANDBOX/data" \
     XDG_CACHE_HOME="$SANDBOX/cache" XDG_STATE_HOME="$SANDBOX/state"
 # GSettings in a file of the sandbox, where ibus-anthy reads them too.
@@ -37,32 +36,14 @@ im_pids() {
         done 2>/dev/null <"$environ" || true
     done
 }
-clean_up() {
-    local pids
-    pids="${APP_PID:-} ${IM_PID:-} $(im_pids) ${WM_PID:-} $XVFB_PID"
-    kill $pids 2>/dev/null || true
-    # Gone before their files are: an input method still writing its files
-    # would make the removal fail.
-    for pid in $pids; do
-        for _ in $(seq 50); do
-            kill -0 "$pid" 2>/dev/null || break
-            sleep 0.1
-        done
-    done
-    rm -rf "$SANDBOX" "$WM_LOG" 2>/dev/null || { sleep 1; rm -rf "$SANDBOX" "$WM_LOG"; }
-}
-trap clean_up EXIT
+# Gone before their files are: an input method still writing its files
+# would make the removal fail.
+at_exit 'stop_pids $(im_pids)'
 im_log="$artifacts/input-method-$framework.log"
 
 # An input method's engine starts as a process of its own: on a busy machine
 # that takes longer than wait_for's five seconds.
-wait_long() {
-    for _ in $(seq 300); do
-        eval "$1" && return 0
-        sleep 0.1
-    done
-    fail "timed out waiting for $2"
-}
+wait_long() { wait_until "$1" 30 "$2"; }
 
 case "$framework" in
 fcitx5)
@@ -76,6 +57,7 @@ ibus)
     gsettings set org.freedesktop.ibus.engine.anthy.common input-mode 0
     ibus-daemon --xim --panel=disable --config=/usr/libexec/ibus-memconf >"$im_log" 2>&1 &
     IM_PID=$!
+    STARTED+=("$IM_PID")
     wait_for 'ibus list-engine 2>/dev/null | grep -q "anthy - "' "ibus with anthy (log: $im_log)"
     # The engine answers once its process runs; setting it may first report a failure.
     im_on() {

@@ -3,7 +3,7 @@
 # entry says, from another folder, in an empty home. Usage: installed.sh BUILD_DIR
 source "$(dirname "$0")/x11.sh"
 build=$1
-prefix=$(mktemp -d)
+prefix=$TEST_TMP/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 entry="$prefix/share/applications/tavrello.desktop"
@@ -21,5 +21,4 @@ xprop -id "$APP_WINDOW" WM_CLASS | grep -qF "\"$(sed -n 's/^StartupWMClass=//p' 
     fail "StartupWMClass does not match the window's class"
 xdotool key alt+q
 expect_exit_zero
-rm -rf "$prefix"
 echo "installed: passed"

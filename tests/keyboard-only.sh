@@ -7,7 +7,6 @@ program=$1
 
 start_x11
 start_program "$program"
-swatch() { pixel_at "$APP_WINDOW" 104 56; }
 
 xdotool type --delay 30 00FF00 # the sixth digit moves the focus to "↑"
 xdotool key Return

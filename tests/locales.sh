@@ -6,7 +6,7 @@ source "$(dirname "$0")/x11.sh"
 program=$1
 
 start_x11
-SANDBOX=$(mktemp -d) # removed on exit, and the program's home for every start
+SANDBOX=$TEST_TMP/sandbox # the program's home for every start
 # xdotool types a character missing from the keyboard map on a key bound to it
 # only for the moment of the press, which a busy program may read after it is
 # unbound again; so "あ" has a key of its own for the whole test.

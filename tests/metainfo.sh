@@ -2,10 +2,8 @@
 # The metainfo as AppStream's validator reads it: no error, warning, info or
 # pedantic note, but for the two this project answers for, each said out loud.
 # Usage: metainfo.sh METAINFO
-set -euo pipefail
+source "$(dirname "$0")/lib/harness.sh"
 metainfo=$1
-export LC_ALL=C.UTF-8
-fail() { echo "FAIL: $*" >&2; exit 1; }
 # The validator reports a missing file and passes.
 [[ -s "$metainfo" ]] || fail "no metainfo at $metainfo"
 

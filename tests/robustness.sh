@@ -17,7 +17,6 @@ printf '%%s%%n%%1' >"$inputs/format"
 printf 'שלום مرحبا' >"$inputs/right-to-left"
 printf 'e\xcc\x81\xcc\x88a\xe2\x80\x8d\xf0\x9f\x98\x80' >"$inputs/combining"
 
-swatch() { pixel_at "$APP_WINDOW" 104 56; }
 field() { # the field's text, through the clipboard; focus ends on the field
     xdotool key ctrl+a ctrl+c
     xclip -o -selection clipboard 2>/dev/null | sha256sum

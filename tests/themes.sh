@@ -46,16 +46,11 @@ setup_qt6ct_darker() {
 setup_none() { :; }
 
 # Starts a session bus and a dconf service on it, in the case's home: sets
-# BUS_ADDRESS, BUS_PID and DCONF_PID.
+# BUS_ADDRESS.
 start_session_bus() {
-    local address pid
-    { read -r address; read -r pid; } < <(dbus-daemon --session --fork --print-address=1 --print-pid=1)
-    [[ -n "$address" && -n "$pid" ]] || fail "no session bus"
-    BUS_ADDRESS=$address BUS_PID=$pid
-    HOME="$SANDBOX/home" XDG_CONFIG_HOME="$SANDBOX/config" XDG_CACHE_HOME="$SANDBOX/cache" \
-        XDG_RUNTIME_DIR="$SANDBOX/runtime" DBUS_SESSION_BUS_ADDRESS="$BUS_ADDRESS" \
-        "$dconf_service" >/dev/null 2>&1 &
-    DCONF_PID=$!
+    launch_session_bus
+    env "${SANDBOX_ENV[@]}" DBUS_SESSION_BUS_ADDRESS="$BUS_ADDRESS" "$dconf_service" >/dev/null 2>&1 &
+    STARTED+=($!)
     dconf_on_bus() {
         DBUS_SESSION_BUS_ADDRESS="$BUS_ADDRESS" dbus-send --session --print-reply=literal \
             --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner string:ca.desrt.dconf \
@@ -97,14 +92,10 @@ hint_contrast() {
 # left fifth of its lower half (the first ones), whatever the style's sizes;
 # the chosen color's preview is further right.
 custom_colors_show() {
-    local dialog=$1 color=$2 ox oy width height shot found
-    read -r ox oy <<<"$(window_origin "$dialog")"
-    read -r width height <<<"$(xwininfo -id "$dialog" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')"
-    shot=$(mktemp --suffix=.png)
-    import -window root "$shot"
-    found=$(convert "$shot" -crop "$((width / 5))x$((height / 2))+$ox+$((oy + height / 2))" \
-        -fill black +opaque "$color" -fill white -opaque "$color" -format '%[fx:maxima]' info:)
-    rm -f "$shot"
+    local dialog=$1 color=$2 width height ox oy found
+    read -r width height ox oy <<<"$(client_geometry "$dialog")"
+    found=$(screen_region $((width / 5)) $((height / 2)) "$ox" $((oy + height / 2)) miff:- |
+        convert - -fill black +opaque "$color" -fill white -opaque "$color" -format '%[fx:maxima]' info:)
     [[ "$found" != 0 ]]
 }
 
@@ -139,10 +130,10 @@ check_setting() {
     local name=$1 environment=$2 settings=$3 background text
     background=$(for_this_qt "$4") text=$(for_this_qt "$5")
     trap '((BASH_SUBSHELL > 1)) || echo "FAIL: $name: line $LINENO: \"$BASH_COMMAND\" exited with status $?" >&2' ERR
-    SANDBOX=$(mktemp -d)
-    trap 'kill ${APP_PID:-} ${DCONF_PID:-} ${BUS_PID:-} 2>/dev/null || true; rm -rf "$SANDBOX"' EXIT
-    mkdir -p "$SANDBOX"/{home,config,data,cache,state,runtime}
-    chmod 700 "$SANDBOX/runtime"
+    clean_up_subshell
+    SANDBOX=$TEST_TMP/$name
+    make_sandbox "$SANDBOX"
+    remove_at_exit "$SANDBOX"
     "setup_$settings"
     local planted left written shot dialog ratio seen_background seen_text label
     planted=$(cd "$SANDBOX" && find . -mindepth 2 | sort)
@@ -150,7 +141,7 @@ check_setting() {
     # shellcheck disable=SC2086 # the environment is words
     start_program env DBUS_SESSION_BUS_ADDRESS="$BUS_ADDRESS" $environment "$program"
     shot="$artifacts/theme-$name.png"
-    wait_for '[[ "$(pixel_at "$APP_WINDOW" 104 56)" == "#FFFFFF" ]]' "the window to be drawn"
+    wait_for '[[ "$(swatch)" == "#FFFFFF" ]]' "the window to be drawn"
     import -window root "$shot"
 
     # Both hints, at their places in the layout.
@@ -166,9 +157,7 @@ check_setting() {
     # The program's own dialog, by the rule: its HTML field and custom colors.
     xdotool key Tab Tab Tab Tab space
     dialog=$(wait_window "色を選択")
-    read -r outer_width outer_height frame_x frame_y <<<"$(outer_geometry "$dialog")"
-    [[ "$frame_x,$frame_y" == "$(((1280 - outer_width) / 2)),$(((1024 - outer_height) / 3))" ]] ||
-        fail "$name: dialog (${outer_width}x$outer_height) placed at $frame_x,$frame_y"
+    expect_dialog_placed "$dialog" "$name"
     xdotool key alt+h ctrl+a
     xdotool type --delay 30 '#123456'
     custom_colors_show "$dialog" "#123456" && fail "$name: a custom color before one was added"
@@ -177,7 +166,7 @@ check_setting() {
     wait_for 'custom_colors_show "$dialog" "#123456"' "$name: a custom color to be added"
     xdotool key Return
     wait_for '! xdotool search --onlyvisible --name "^色を選択$" >/dev/null' "$name: the dialog to close"
-    wait_for '[[ "$(pixel_at "$APP_WINDOW" 104 56)" == "#123456" ]]' "$name: the confirmed color"
+    wait_for '[[ "$(swatch)" == "#123456" ]]' "$name: the confirmed color"
     xdotool key alt+q
     expect_exit_zero
 

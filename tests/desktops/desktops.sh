@@ -8,74 +8,24 @@
 # Wayland session), mutter-wayland (the compositor without X). Mutter runs
 # nested in an Xvfb where it still can (up to 48), else headless.
 
-set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/xserver.sh"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+export LANG=C.UTF-8
+unset DISPLAY XAUTHORITY DBUS_SESSION_BUS_ADDRESS
 
-export LC_ALL=C.UTF-8 LANG=C.UTF-8
-unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR \
-    XDG_SESSION_TYPE XDG_CURRENT_DESKTOP WAYLAND_DISPLAY WAYLAND_SOCKET DISPLAY XAUTHORITY \
-    DBUS_SESSION_BUS_ADDRESS
-
-SESSION=$(mktemp -d)
-mkdir -p "$SESSION"/{home,config,data,cache,state,runtime,shots}
-chmod 700 "$SESSION/runtime"
-export HOME="$SESSION/home" XDG_CONFIG_HOME="$SESSION/config" XDG_DATA_HOME="$SESSION/data" \
-    XDG_CACHE_HOME="$SESSION/cache" XDG_STATE_HOME="$SESSION/state" XDG_RUNTIME_DIR="$SESSION/runtime"
-STARTED=()   # every process started, in order
+# The test's folder holds the desktop's home: the desktop and the program share it.
+SESSION=$TEST_TMP
+make_sandbox "$SESSION"
+mkdir -p "$SESSION/shots"
+export "${SANDBOX_ENV[@]}"
 SCREEN_W=1280 SCREEN_H=1024
 MUTTER_HEADLESS=
 
-stop_all() {
-    local status=$? pid i left=()
-    for ((i = ${#STARTED[@]} - 1; i >= 0; i--)); do kill "${STARTED[i]}" 2>/dev/null || true; done
-    # Each has 20 s to end: a loaded machine has seen mutter take more than 5.
-    for pid in "${STARTED[@]}"; do
-        for _ in $(seq 400); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
-        kill -0 "$pid" 2>/dev/null && left+=("$(ps -o pid=,args= -p "$pid")") && kill -9 "$pid"
-    done
-    # Compositors start their X servers themselves.
-    for pid in $(pgrep -f "$SESSION"); do
-        left+=("$(ps -o pid=,args= -p "$pid")") && kill -9 "$pid"
-    done
-    rm -rf "$SESSION"
-    if ((${#left[@]})); then
-        echo "FAIL: outlived the test: ${left[*]}" >&2
-        exit 1
-    fi
-    exit $status
-}
-trap stop_all EXIT
-
-# Polls a shell condition for up to $2 seconds; fails (returns 1) at the end.
-poll() {
-    local condition=$1 end=$((SECONDS + $2))
-    while ((SECONDS < end)); do
-        eval "$condition" && return 0
-        sleep 0.1
-    done
-    eval "$condition"
-}
-
-# Waits up to $2 seconds (default 20) for a shell condition; $3 names it.
-wait_until() {
-    poll "$1" "${2:-20}" || fail "timed out after ${2:-20}s waiting for ${3:-$1}"
-}
-
-start_xvfb() {
-    local fifo=$SESSION/displayfd
-    mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp 3>"$fifo" 2>/dev/null &
-    STARTED+=($!)
-    read -r -t 20 XVFB_NUMBER <"$fifo" || fail "Xvfb did not start"
-    XVFB=":$XVFB_NUMBER"
-}
+start_xvfb() { launch_xvfb "${SCREEN_W}x${SCREEN_H}x24"; }
 
 start_bus() {
-    dbus-daemon --session --fork --print-address=3 --print-pid=4 \
-        3>"$SESSION/bus.address" 4>"$SESSION/bus.pid" || fail "no session bus"
-    STARTED+=("$(cat "$SESSION/bus.pid")")
-    export DBUS_SESSION_BUS_ADDRESS=$(cat "$SESSION/bus.address")
+    launch_session_bus
+    export DBUS_SESSION_BUS_ADDRESS=$BUS_ADDRESS
 }
 
 # PipeWire and its session manager, for mutter's screen cast.
@@ -118,9 +68,7 @@ start_desktop() {
     openbox)
         start_xvfb
         export DISPLAY=$XVFB
-        openbox --sm-disable >"$SESSION/wm.log" 2>&1 &
-        STARTED+=($!)
-        wait_until 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' 20 openbox
+        start_openbox
         ;;
     mutter-xwayland | mutter-wayland)
         # What a GNOME session on Wayland tells the programs it starts.
@@ -190,11 +138,9 @@ wayland_trace() {
 # another client (mutter-x11-frames) carries the same title: the window's class
 # tells them apart.
 wait_own_window() {
-    local end=$((SECONDS + 20)) window
-    while ((SECONDS < end)); do
-        for window in $(own_windows "$1"); do echo "$window" && return 0; done
-        sleep 0.1
-    done
+    local title=$1 window=
+    poll 'window=$(own_windows "$title" | head -n1); [[ -n "$window" ]]' 20 || true
+    echo "$window"
 }
 own_windows() {
     local window
@@ -210,32 +156,6 @@ wait_x_window() {
     [[ -n "$APP_WINDOW" ]] || fail "no X window appeared within 20 s"
     [[ "$(xprop -id "$APP_WINDOW" _NET_WM_PID)" == "_NET_WM_PID(CARDINAL) = $APP_PID" ]] ||
         fail "the window $APP_WINDOW is not the program's: $(xprop -id "$APP_WINDOW" _NET_WM_PID WM_CLASS)"
-}
-
-# An X window's client area: "WIDTH HEIGHT X Y".
-client_geometry() {
-    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
-        /Width:/ {w=$2} /Height:/ {h=$2} END {print w, h, x, y}'
-}
-
-# The frame the window manager publishes: "LEFT RIGHT TOP BOTTOM", or nothing.
-published_frame() {
-    xprop -id "$1" _NET_FRAME_EXTENTS | grep -q CARDINAL || return 0
-    xprop -id "$1" _NET_FRAME_EXTENTS | tr -d ',' | awk '{print $3, $4, $5, $6}'
-}
-
-# Weston: every window the program's X server creates, as xev reports them.
-watch_creations() {
-    CREATIONS=$SESSION/creations.log
-    xev -root -event substructure -event property >"$CREATIONS" 2>&1 &
-    STARTED+=($!)
-    wait_until 'xprop -root -f TAVRELLO_PROBE 8s -set TAVRELLO_PROBE 1; grep -q "^PropertyNotify" "$CREATIONS"' 20 "xev to watch"
-}
-
-# Where X window $1 (decimal id) was created: "X Y" of its client area.
-created_at() {
-    grep -A1 '^CreateNotify' "$CREATIONS" | grep "window $(printf '0x%x' "$1"), " | tail -n1 |
-        sed -E 's/.*\((-?[0-9]+),(-?[0-9]+)\).*/\1 \2/'
 }
 
 # Weston: where it shows the top-level window titled $1 (its whole surface,
@@ -324,12 +244,4 @@ expect_controls_visible() {
     ((n >= 20)) || fail "the arrow buttons: $n dark pixels"
     n=$(count_color "$shot" '#000000' 71 21 $((x + 154)) $((y + 50)) 40)
     ((n >= 20)) || fail "the color button's caption: $n dark pixels"
-}
-
-# Waits for the program to end and fails unless it ended with status 0.
-expect_exit_zero() {
-    wait_until '! kill -0 "$APP_PID" 2>/dev/null' 20 "the program to end"
-    local status=0
-    wait "$APP_PID" || status=$?
-    [[ $status -eq 0 ]] || { tail -n 20 "$APP_LOG" >&2; fail "exit status $status"; }
 }

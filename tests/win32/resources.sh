@@ -3,10 +3,9 @@
 # Reads the exe's resources back: version 1.0.0.0, the Japanese description and
 # product name as Unicode (not the .rc's UTF-8 bytes taken one by one), the
 # icon under the name the program loads it by, and the manifest's settings.
-set -euo pipefail
+source "$(dirname "$0")/../lib/harness.sh"
 windres=$1 strings=$2 exe=$3
 rc=$("$windres" -i "$exe" -O rc)
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # windres writes a Japanese string as L"\xNNNN..." escapes of its UTF-16 units.
 escaped() {

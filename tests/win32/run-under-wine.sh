@@ -10,22 +10,16 @@ for tool in "$wine" "$wineserver" Xvfb; do
     command -v "$tool" >/dev/null || fail "$tool not found (scripts/deps windows)"
 done
 
-scratch=$(mktemp -d /tmp/tavrello-wine.XXXXXX)
-export WINEPREFIX=$scratch/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" HOME=$scratch
+export WINEPREFIX=$TEST_TMP/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" HOME=$TEST_TMP
 unset WINEARCH
-cleanup() {
-    "$wineserver" -k 2>/dev/null || true
-    [[ -n "${XVFB_PID:-}" ]] && kill "$XVFB_PID" 2>/dev/null
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
+at_exit '"$wineserver" -k 2>/dev/null'
 
 SCREEN_SIZE=1024x768x24 start_xvfb
 
 # The first program in a new prefix starts Wine's services, which inherit its
 # output and live on; so it writes nowhere we wait on.
-"$wine" wineboot -i >"$scratch/wineboot.log" 2>&1 </dev/null ||
-    { cat "$scratch/wineboot.log" >&2; fail "wineboot -i failed"; }
+"$wine" wineboot -i >"$TEST_TMP/wineboot.log" 2>&1 </dev/null ||
+    { cat "$TEST_TMP/wineboot.log" >&2; fail "wineboot -i failed"; }
 status=0
 "$wine" "$@" || status=$?
 ((status == 0)) || fail "$* exited with status $status"

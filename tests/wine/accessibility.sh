@@ -41,7 +41,7 @@ grep -i '/oleacc\.dll' "/proc/$APP_PID/maps" | awk '{print $NF}' | sort -u >"$ar
 xdotool type --delay 50 0000FF
 expect_focus "Button ↑"
 xdotool key Return
-expect_output 'pixel_at "$APP_WINDOW" 104 56' "#FF0000" "the swatch after Enter"
+expect_output swatch "#FF0000" "the swatch after Enter"
 expect_heard red "TavrelloShape|色見本|$graphic|0000FF|0000FF|-"
 
 xdotool key alt+q

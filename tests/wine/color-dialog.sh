@@ -9,7 +9,6 @@ mkdir -p "$artifacts"
 
 wine_test "$root" 96
 start_windows_program "$program"
-swatch() { pixel_at "$APP_WINDOW" 104 56; }
 dialog=色 # Wine's Japanese caption of the dialog
 
 # The dialog's red, green and blue fields, as "R G B".

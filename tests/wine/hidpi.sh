@@ -13,11 +13,8 @@ read -r x y width height <<<"$(wintool rect Tavrello | head -n1)"
 [[ "${width}x$height" == 634x482 ]] || fail "outer size ${width}x$height, not 634x482"
 [[ "$x,$y" == "$(((1280 - 634) / 2)),$(((1024 - 482) / 2))" ]] || fail "placed at $x,$y"
 # The swatch at (144, 48): its pen two pixels wide, then its white fill.
-for at in "144 48 #000000" "145 49 #000000" "146 50 #FFFFFF" "208 112 #FFFFFF" "273 177 #000000"; do
-    read -r px py color <<<"$at"
-    [[ "$(pixel_at "$APP_WINDOW" "$px" "$py")" == "$color" ]] ||
-        fail "pixel ($px, $py) is $(pixel_at "$APP_WINDOW" "$px" "$py"), not $color"
-done
+expect_pixels "$APP_WINDOW" "144 48 #000000" "145 49 #000000" "146 50 #FFFFFF" "208 112 #FFFFFF" \
+    "273 177 #000000"
 import -window root "$artifacts/wine-hidpi.png"
 
 # The window manager's close (Alt+F4) ends the program with status 0.

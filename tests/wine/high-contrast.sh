@@ -23,11 +23,9 @@ restore_colors() {
 # background is the commonest color around the text, the text the pixel that
 # differs from it most; the ratio is WCAG 2's.
 hint_contrast() {
-    local x=$1 y=$2 w=$3 shot ox oy
+    local x=$1 y=$2 w=$3 ox oy
     read -r ox oy <<<"$(window_origin "$APP_WINDOW")"
-    shot=$(mktemp --suffix=.png)
-    import -window root "$shot"
-    convert "$shot" -crop "$((w + 4))x16+$((ox + x - 2))+$((oy + y - 2))" -depth 8 txt:- |
+    screen_region $((w + 4)) 16 $((ox + x - 2)) $((oy + y - 2)) txt:- |
         awk -F'[(),]' '
         function lin(c) { c /= 255; return c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ^ 2.4 }
         function lum(r, g, b) { return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b) }
@@ -40,7 +38,6 @@ hint_contrast() {
             split(text, t, " ")
             printf "#%02X%02X%02X #%02X%02X%02X %.2f\n", t[1], t[2], t[3], b[1], b[2], b[3], top
         }'
-    rm -f "$shot"
 }
 
 # Both hints, as "label1: TEXT BACKGROUND RATIO" lines; fails below $1:1.
@@ -65,7 +62,7 @@ xdotool key alt+q
 expect_exit_zero
 
 # High Contrast Black, as Windows sets it.
-trap 'restore_colors; stop_wine; kill ${APP_PID:-} ${WM_PID:-} ${XVFB_PID:-} 2>/dev/null || true; rm -f "${WM_LOG:-}"' EXIT
+at_exit restore_colors
 for value in "ButtonFace 0 0 0" "Window 0 0 0" "WindowText 255 255 255" "ButtonText 255 255 255" \
     "HotTrackingColor 255 255 0" "GrayText 0 255 0" "Hilight 0 0 255" "HilightText 255 255 255" \
     "Background 0 0 0" "Menu 0 0 0" "MenuText 255 255 255" "WindowFrame 255 255 255"; do

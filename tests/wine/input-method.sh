@@ -13,7 +13,6 @@ mkdir -p "$artifacts"
 wine_test "$root" 96
 im_log="$artifacts/wine-input-method.log"
 start_fcitx5 "$im_log"
-trap 'stop_wine; kill ${APP_PID:-} $IM_PID ${WM_PID:-} ${XVFB_PID:-} 2>/dev/null || true; rm -f "${WM_LOG:-}"' EXIT
 wait_for 'xprop -root XIM_SERVERS 2>/dev/null | grep -q "@server=fcitx"' "fcitx5's XIM server"
 export XMODIFIERS=@im=fcitx
 # Where an open composition shows (the last row).

@@ -10,7 +10,6 @@ mkdir -p "$artifacts"
 wine_test "$root" 96
 # Disabled for the program's process only: Wine's own services keep it.
 WINEDLLOVERRIDES="$WINEDLLOVERRIDES;comdlg32=d" start_windows_program "$program"
-swatch() { pixel_at "$APP_WINDOW" 104 56; }
 
 xdotool key Tab Tab Tab Tab
 expect_focus "Button 色の選択"

@@ -13,7 +13,7 @@ make)
     mkdir -p "$root"
     use_wine_root "$root"
     unset DISPLAY
-    trap stop_wine EXIT
+    at_exit stop_wine
     "$WINE" wineboot -i </dev/null >"$root/wineboot.log" 2>&1 ||
         { cat "$root/wineboot.log" >&2; fail "wineboot -i failed"; }
     # The server ends by itself once wineboot's services have, and only then

@@ -8,7 +8,7 @@ root=$1 program=$2 WINTOOL=$3
 [[ -f "$root/ready" ]] || fail "no Wine prefix in $root: the wine_prefix fixture makes it"
 use_wine_root "$root"
 unset DISPLAY
-trap stop_wine EXIT
+at_exit stop_wine
 stop_wine
 start_wine_server
 "$WINE" reg query 'HKCU\Control Panel\Desktop' </dev/null >/dev/null 2>&1 || fail "Wine does not run"

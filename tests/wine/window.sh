@@ -29,8 +29,7 @@ read -r screen_width screen_height _ <<<"$(wintool screen)"
 { read -r x y width height; read -r client_x client_y client_width client_height; } <<<"$(wintool rect Tavrello)"
 [[ "${width}x$height" == 317x241 ]] || fail "outer size ${width}x$height"
 [[ "$x,$y" == "$(((1280 - 317) / 2)),$(((1024 - 241) / 2))" ]] || fail "placed at $x,$y"
-read -r origin_x origin_y <<<"$(window_origin "$APP_WINDOW")"
-read -r x_width x_height <<<"$(xwininfo -id "$APP_WINDOW" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')"
+read -r x_width x_height origin_x origin_y <<<"$(client_geometry "$APP_WINDOW")"
 [[ "$origin_x,$origin_y ${x_width}x$x_height" == "$client_x,$client_y ${client_width}x$client_height" ]] ||
     fail "client area $client_x,$client_y ${client_width}x$client_height for Windows, $origin_x,$origin_y ${x_width}x$x_height on X"
 
@@ -38,7 +37,6 @@ read -r x_width x_height <<<"$(xwininfo -id "$APP_WINDOW" | awk '/Width:/ {w=$2}
 expect_focus "Edit "
 
 # The swatch (72, 24, 65 x 65) is white at start, inside its black pen.
-swatch() { pixel_at "$APP_WINDOW" 104 56; }
 [[ "$(swatch)" == "#FFFFFF" ]] || fail "swatch at start: $(swatch)"
 [[ "$(pixel_at "$APP_WINDOW" 72 24)" == "#000000" ]] || fail "swatch pen: $(pixel_at "$APP_WINDOW" 72 24)"
 import -window root "$artifacts/wine-start.png"

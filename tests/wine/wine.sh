@@ -5,7 +5,7 @@
 
 source "$(dirname "${BASH_SOURCE[0]}")/../x11.sh"
 
-# Wine in Japanese (see the script), the shell itself in the C.UTF-8 of x11.sh.
+# Wine in Japanese (see the script), the shell itself in the harness's C.UTF-8.
 WINE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/japanese-wine
 WINESERVER=/usr/lib/wine/wineserver
 
@@ -68,28 +68,30 @@ start_wine_server() {
 wine_out() { "$WINE" "$@" </dev/null; }
 wintool() { wine_out "$WINTOOL" "$@"; }
 
-# Starts Wine's server and services at the density $1 (dots per inch) and
-# checks that the Windows side sees it.
-session_start() {
-    local dpi=$1 seen
-    trap 'stop_wine; kill ${APP_PID:-} ${WM_PID:-} ${XVFB_PID:-} 2>/dev/null || true; rm -f "${WM_LOG:-}"' EXIT
-    stop_wine
+# Starts this prefix's server and checks that Wine runs in it: sets WINE_DPI
+# to the density the Windows side sees.
+start_wine_session() {
     start_wine_server
     "$WINE" reg query 'HKCU\Control Panel\Desktop' </dev/null >/dev/null 2>&1 ||
         fail "Wine does not run in $WINEPREFIX"
-    seen=$(wintool screen) || fail "wintool screen failed"
-    read -r _ _ seen <<<"$seen"
-    if [[ "$seen" != "$dpi" ]]; then
+    WINE_DPI=$(wintool screen) || fail "wintool screen failed"
+    read -r _ _ WINE_DPI <<<"$WINE_DPI"
+}
+
+# Starts Wine's server and services at the density $1 (dots per inch) and
+# checks that the Windows side sees it; they are stopped at the end.
+session_start() {
+    local dpi=$1
+    at_exit stop_wine
+    stop_wine
+    start_wine_session
+    if [[ "$WINE_DPI" != "$dpi" ]]; then
         # The density is read when the desktop starts: set it, then restart.
         "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
             </dev/null >/dev/null 2>&1 || fail "could not set LogPixels"
         stop_wine
-        start_wine_server
-        "$WINE" reg query 'HKCU\Control Panel\Desktop' </dev/null >/dev/null 2>&1 ||
-            fail "Wine does not run again in $WINEPREFIX"
-        seen=$(wintool screen) || fail "wintool screen failed"
-        read -r _ _ seen <<<"$seen"
-        [[ "$seen" == "$dpi" ]] || fail "Wine runs at $seen dpi, not $dpi"
+        start_wine_session
+        [[ "$WINE_DPI" == "$dpi" ]] || fail "Wine runs at $WINE_DPI dpi, not $dpi"
     fi
 }
 
@@ -98,13 +100,11 @@ session_start() {
 start_windows_program() {
     "$WINE" "$1" </dev/null &
     APP_PID=$!
+    STARTED+=("$APP_PID")
     APP_WINDOW=
-    for _ in $(seq 150); do
-        APP_WINDOW=$(main_x_window) && break
-        kill -0 "$APP_PID" 2>/dev/null || fail "the program ended before showing its window"
-        sleep 0.2
-    done
-    [[ -n "$APP_WINDOW" ]] || fail "no window 'Tavrello' within 30 s"
+    poll 'APP_WINDOW=$(main_x_window) ||
+        { kill -0 "$APP_PID" 2>/dev/null || fail "the program ended before showing its window"; false; }' 30 ||
+        fail "no window 'Tavrello' within 30 s"
     # --sync waits about 15 s for a Wine window: activate, then watch.
     xdotool windowactivate "$APP_WINDOW" 2>/dev/null || true
     wait_for 'active_window_is "$APP_WINDOW"' "the window $APP_WINDOW to be active (active: $(xdotool getactivewindow 2>&1))"
@@ -123,15 +123,11 @@ main_x_window() {
     return 1
 }
 
-# Waits up to ten seconds for "$1" to print "$2"; fails with what it printed.
+# Waits up to about ten seconds for "$1" to print "$2"; fails with what it printed.
 expect_output() {
-    local seen
-    for _ in $(seq 40); do
-        seen=$(eval "$1" 2>&1) || true
-        [[ "$seen" == "$2" ]] && return 0
-        sleep 0.2
-    done
-    fail "$3: wanted '$2', got '$seen'"
+    local command=$1 wanted=$2 seen=
+    poll '{ seen=$(eval "$command" 2>&1) || true; } && [[ "$seen" == "$wanted" ]]' 8 ||
+        fail "$3: wanted '$wanted', got '$seen'"
 }
 expect_focus() { expect_output 'wintool focus' "$1" "the focused control"; }
 expect_field() { expect_output 'wintool text Tavrello Edit' "$1" "the field's text"; }
@@ -141,25 +137,13 @@ expect_field() { expect_output 'wintool text Tavrello Edit' "$1" "the field's te
 expect_box() { wait_for 'wintool box "カラーコード変換" >/dev/null 2>&1' "the error box"; }
 expect_no_box() { wait_for '! wintool box "カラーコード変換" >/dev/null 2>&1' "the error box to close"; }
 
-# The color at a screen pixel, as "#RRGGBB".
-screen_pixel() {
-    local shot
-    shot=$(mktemp --suffix=.png)
-    import -window root "$shot"
-    convert "$shot" -crop "1x1+$1+$2" -depth 8 txt:- | tail -n1 | grep -o '#[0-9A-F]\{6\}'
-    rm -f "$shot"
-}
-
 # Fails unless a region "X Y WIDTH HEIGHT" of the screen has at least $2
 # pixels of a strong red, as the stop icon's disc has and the others lack.
 expect_red_in() {
-    local x y w h shot count
+    local x y w h count
     read -r x y w h <<<"$1"
-    shot=$(mktemp --suffix=.png)
-    import -window root "$shot"
-    count=$(convert "$shot" -crop "${w}x$h+$x+$y" -depth 8 txt:- |
+    count=$(screen_region "$w" "$h" "$x" "$y" txt:- |
         awk -F'[(),]' 'NR > 1 && $3 > 160 && $4 < 90 && $5 < 90 {n++} END {print n + 0}')
-    rm -f "$shot"
     ((count >= $2)) || fail "$count red pixels in $1, wanted $2"
 }
 
