@@ -38,16 +38,18 @@ void BindFields(const std::vector<TControlField> &fields, std::vector<Control *>
         if (found == controls.end())
             throw std::logic_error(std::string("no control ") + field.name +
                                    " in the layout, or bound twice");
-        std::visit(
+        // Refused here, once: a throw inside the visit is compiled once per field class.
+        const bool taken = std::visit(
             [&](auto target) {
                 using Field = std::remove_pointer_t<std::remove_pointer_t<decltype(target)>>;
                 auto *control = dynamic_cast<Field *>(*found);
-                if (!control)
-                    throw std::logic_error(std::string("control ") + field.name +
-                                           " is of another class");
-                *target = control;
+                if (control)
+                    *target = control;
+                return control != nullptr;
             },
             field.field);
+        if (!taken)
+            throw std::logic_error(std::string("control ") + field.name + " is of another class");
         controls.erase(found);
     }
     if (!controls.empty())
