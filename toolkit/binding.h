@@ -71,6 +71,15 @@ template <class Form> struct THandler {
 
 using TAnyHandler = std::variant<TNotifyEvent, TKeyPressEvent>;
 
+// A handler method called on its form. A class of its own rather than a lambda
+// in MakeHandlers, whose long type name each handler's type information would
+// spell out.
+template <class Form, class... Key> struct TBoundMethod {
+    Form *form;
+    void (Form::*method)(TObject *, Key...);
+    void operator()(TObject *sender, Key... key) const { (form->*method)(sender, key...); }
+};
+
 // The methods bound to `form`, by name.
 template <class Form>
 std::map<std::string, TAnyHandler> MakeHandlers(Form *form,
@@ -80,14 +89,10 @@ std::map<std::string, TAnyHandler> MakeHandlers(Form *form,
         std::visit(
             [&](auto method) {
                 if constexpr (std::is_same_v<decltype(method), void (Form::*)(TObject *)>)
-                    bound.emplace(handler.name, TNotifyEvent([form, method](TObject *sender) {
-                                      (form->*method)(sender);
-                                  }));
+                    bound.emplace(handler.name, TNotifyEvent(TBoundMethod<Form>{form, method}));
                 else
                     bound.emplace(handler.name,
-                                  TKeyPressEvent([form, method](TObject *sender, TKey &key) {
-                                      (form->*method)(sender, key);
-                                  }));
+                                  TKeyPressEvent(TBoundMethod<Form, TKey &>{form, method}));
             },
             handler.method);
     }
