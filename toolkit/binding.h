@@ -38,16 +38,18 @@ void BindFields(const std::vector<TControlField> &fields, std::vector<Control *>
         if (found == controls.end())
             throw std::logic_error(std::string("no control ") + field.name +
                                    " in the layout, or bound twice");
-        std::visit(
+        // Refused here, once: a throw inside the visit is compiled once per field class.
+        const bool taken = std::visit(
             [&](auto target) {
                 using Field = std::remove_pointer_t<std::remove_pointer_t<decltype(target)>>;
                 auto *control = dynamic_cast<Field *>(*found);
-                if (!control)
-                    throw std::logic_error(std::string("control ") + field.name +
-                                           " is of another class");
-                *target = control;
+                if (control)
+                    *target = control;
+                return control != nullptr;
             },
             field.field);
+        if (!taken)
+            throw std::logic_error(std::string("control ") + field.name + " is of another class");
         controls.erase(found);
     }
     if (!controls.empty())
@@ -69,6 +71,15 @@ template <class Form> struct THandler {
 
 using TAnyHandler = std::variant<TNotifyEvent, TKeyPressEvent>;
 
+// A handler method called on its form. A class of its own rather than a lambda
+// in MakeHandlers, whose long type name each handler's type information would
+// spell out.
+template <class Form, class... Key> struct TBoundMethod {
+    Form *form;
+    void (Form::*method)(TObject *, Key...);
+    void operator()(TObject *sender, Key... key) const { (form->*method)(sender, key...); }
+};
+
 // The methods bound to `form`, by name.
 template <class Form>
 std::map<std::string, TAnyHandler> MakeHandlers(Form *form,
@@ -78,14 +89,10 @@ std::map<std::string, TAnyHandler> MakeHandlers(Form *form,
         std::visit(
             [&](auto method) {
                 if constexpr (std::is_same_v<decltype(method), void (Form::*)(TObject *)>)
-                    bound.emplace(handler.name, TNotifyEvent([form, method](TObject *sender) {
-                                      (form->*method)(sender);
-                                  }));
+                    bound.emplace(handler.name, TNotifyEvent(TBoundMethod<Form>{form, method}));
                 else
                     bound.emplace(handler.name,
-                                  TKeyPressEvent([form, method](TObject *sender, TKey &key) {
-                                      (form->*method)(sender, key);
-                                  }));
+                                  TKeyPressEvent(TBoundMethod<Form, TKey &>{form, method}));
             },
             handler.method);
     }

@@ -13,3 +13,7 @@ using TCp932Converter = std::size_t (*)(char32_t character);
 // code page writes "?" instead). With no converter (`convert` null, the
 // platform has none for CP932), two, as for every Japanese character.
 std::size_t Cp932Length(std::u32string_view text, TCp932Converter convert);
+
+// Bytes one character takes in CP932, by the same rule: for a platform that
+// walks its own text rather than copying it out as UTF-32.
+std::size_t Cp932CharacterLength(char32_t character, TCp932Converter convert);

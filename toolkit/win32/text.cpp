@@ -48,18 +48,17 @@ std::size_t Cp932Bytes(char32_t character) {
 } // namespace
 
 std::size_t Cp932Length(std::wstring_view text) {
-    std::u32string characters;
-    characters.reserve(text.size());
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        const char32_t unit = text[at];
-        const bool pair = unit >= 0xD800 && unit <= 0xDBFF && at + 1 < text.size() &&
-                          text[at + 1] >= 0xDC00 && text[at + 1] <= 0xDFFF;
-        if (pair)
-            characters += 0x10000 + ((unit - 0xD800) << 10) + (char32_t{text[++at]} - 0xDC00);
-        else
-            characters += unit;
-    }
     // A system without the code page converts nothing with it, not even "A".
     static const bool hasCp932 = Cp932Bytes(U'A') == 1;
-    return Cp932Length(characters, hasCp932 ? Cp932Bytes : nullptr);
+    const TCp932Converter convert = hasCp932 ? Cp932Bytes : nullptr;
+    std::size_t bytes = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        char32_t character = text[at];
+        const bool pair = character >= 0xD800 && character <= 0xDBFF && at + 1 < text.size() &&
+                          text[at + 1] >= 0xDC00 && text[at + 1] <= 0xDFFF;
+        if (pair)
+            character = 0x10000 + ((character - 0xD800) << 10) + (char32_t{text[++at]} - 0xDC00);
+        bytes += Cp932CharacterLength(character, convert);
+    }
+    return bytes;
 }
