@@ -14,9 +14,8 @@ start_x11
 a11y() { dbus-send --bus="$address" --reply-timeout=3000 --print-reply=literal "$@"; }
 # What the desktop tells programs as its screen reader starts, and as it ends.
 screen_reader() {
-    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
-        org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:ScreenReaderEnabled \
-        "variant:boolean:$1" >/dev/null || fail "no accessibility bus service (at-spi2-core)"
+    bash "$(dirname "${BASH_SOURCE[0]}")/lib/screen-reader-switch.sh" "$1" ||
+        fail "accessibility could not be switched $1"
 }
 screen_reader false
 address=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
