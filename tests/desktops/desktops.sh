@@ -105,7 +105,7 @@ start_desktop() {
         env "${environment[@]}" mutter "${mode[@]}" --wayland "${x11[@]}" --wayland-display=wayland-test \
             -- sh -c "$helper" "$SESSION/mutter.ready" >"$SESSION/mutter.log" 2>&1 &
         local mutter_pid=$!
-        STARTED+=($mutter_pid)
+        STARTED+=("$mutter_pid")
         poll '[[ -s "$SESSION/mutter.ready" ]]' 30 ||
             { cat "$SESSION/mutter.log" >&2; fail "timed out after 30s waiting for mutter"; }
         local display xauthority helper_pid
