@@ -59,6 +59,16 @@ remote() {
     [[ $reply == ok ]] || fail "mutter's remote desktop: '$*': '$reply' $(cat "$SESSION/remote.log")"
 }
 
+# Ends nested mutter $1 before the Xvfb it draws on goes: stopped together,
+# mutter can be caught mid-frame putting its picture to the vanished display
+# and spin there for good, deaf to TERM. Ended with its session command $2,
+# it quits by itself; one that does not within the stop time outlives the test.
+stop_nested_mutter() {
+    local mutter=$1
+    kill "$2" 2>/dev/null || true
+    poll '! running "$mutter"' "${TAVRELLO_TEST_STOP_SECONDS:-20}" || kill_outliver "$mutter"
+}
+
 # Starts a desktop of kind $1: sets DISPLAY and/or WAYLAND_DISPLAY for the program.
 start_desktop() {
     KIND=$1
@@ -94,12 +104,14 @@ start_desktop() {
         fi
         env "${environment[@]}" mutter "${mode[@]}" --wayland "${x11[@]}" --wayland-display=wayland-test \
             -- sh -c "$helper" "$SESSION/mutter.ready" >"$SESSION/mutter.log" 2>&1 &
-        STARTED+=($!)
+        local mutter_pid=$!
+        STARTED+=("$mutter_pid")
         poll '[[ -s "$SESSION/mutter.ready" ]]' 30 ||
             { cat "$SESSION/mutter.log" >&2; fail "timed out after 30s waiting for mutter"; }
         local display xauthority helper_pid
         read -r display xauthority helper_pid <"$SESSION/mutter.ready"
         STARTED+=("$helper_pid")
+        [[ -n $MUTTER_HEADLESS ]] || at_exit "stop_nested_mutter $mutter_pid $helper_pid"
         export WAYLAND_DISPLAY=wayland-test
         if [[ $KIND == mutter-xwayland ]]; then
             [[ $display != - ]] || { cat "$SESSION/mutter.log" >&2; fail "mutter offers no X display"; }
