@@ -21,6 +21,14 @@ QStringList told;
 void Record(QAccessibleEvent *event) {
     QAccessibleInterface *source = event->accessibleInterface();
     const QString name = source ? source->text(QAccessible::Name) : QString();
+    // A bridge drops a text event from a control with no text to read.
+    const bool text = event->type() == QAccessible::TextInserted ||
+                      event->type() == QAccessible::TextRemoved ||
+                      event->type() == QAccessible::TextUpdated;
+    if (text && (!source || !source->textInterface())) {
+        told << "text without a text interface " + name;
+        return;
+    }
     switch (event->type()) {
     case QAccessible::TextUpdated: {
         auto *update = static_cast<QAccessibleTextUpdateEvent *>(event);
@@ -184,8 +192,7 @@ void TestAccessibility::colorChangeIsTold() {
     expected << "description ↑: 色見本 0000FF";
     QCOMPARE(told, expected);
     form->btnSelC->setFocus();
-    QTRY_COMPARE(form->btnCH_U->accessibleDescription(),
-                 QString("色コードの色を色見本に塗ります"));
+    QTRY_COMPARE(form->btnCH_U->accessibleDescription(), QString("色コードの色を色見本に塗ります"));
     QCOMPARE(form->btnSelC->accessibleDescription(), QString("色の選択ダイアログを開きます"));
 #endif
 }
@@ -202,6 +209,7 @@ void TestAccessibility::sameColorTellsNothing() {
 void TestAccessibility::errorBoxIsAnAlert() {
     QAccessible::Role role = QAccessible::NoRole;
     QString text;
+    Listening listening;
     ScriptedDialogs dialogs([&](QDialog &dialog) {
         role = Of(&dialog)->role();
         text = Of(&dialog)->text(QAccessible::Name) + "|" +
@@ -212,6 +220,7 @@ void TestAccessibility::errorBoxIsAnAlert() {
     QTest::mouseClick(form->btnCH_U, Qt::LeftButton);
     QCOMPARE(role, QAccessible::AlertMessage); // Qt announces it as an alert when shown
     QCOMPARE(text, QString("カラーコード変換|'$00zz' は整数ではありません."));
+    QCOMPARE(told.filter("text without").join(" | "), QString());
 }
 
 TAVRELLO_TEST_MAIN(TestAccessibility)
