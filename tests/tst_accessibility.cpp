@@ -211,6 +211,8 @@ void TestAccessibility::errorBoxIsAnAlert() {
     QString text;
     Listening listening;
     ScriptedDialogs dialogs([&](QDialog &dialog) {
+        dialog.show(); // laid out and drawn as the user meets it
+        QTest::qWaitForWindowExposed(&dialog);
         role = Of(&dialog)->role();
         text = Of(&dialog)->text(QAccessible::Name) + "|" +
                Of(&dialog)->text(QAccessible::Description);
