@@ -16,14 +16,28 @@ TColorDialog::TColorDialog(QWidget *parent) : QWidget(parent) {
     hide();
 }
 
+namespace {
+
+// A dialog that can give up its window once closed, as the error box does.
+class Retiring : public QColorDialog {
+public:
+    using QColorDialog::QColorDialog;
+    void Retire() { destroy(); }
+};
+
+} // namespace
+
 bool TColorDialog::Execute() {
-    QColorDialog dialog(ToQColor(Color, palette()), window());
-    dialog.setOption(QColorDialog::DontUseNativeDialog);
-    Place(dialog);
-    if (RunModal(dialog) != QDialog::Accepted)
-        return false;
-    Color = FromQColor(dialog.selectedColor());
-    return true;
+    delete last_;
+    auto *dialog = new Retiring(ToQColor(Color, palette()), window());
+    last_ = dialog;
+    dialog->setOption(QColorDialog::DontUseNativeDialog);
+    Place(*dialog);
+    const bool confirmed = RunModal(*dialog) == QDialog::Accepted;
+    if (confirmed)
+        Color = FromQColor(dialog->selectedColor());
+    dialog->Retire();
+    return confirmed;
 }
 
 namespace {
