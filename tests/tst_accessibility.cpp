@@ -83,6 +83,8 @@ private slots:
     void colorChangeIsTold();
     void sameColorTellsNothing();
     void errorBoxIsAnAlert();
+    void closedDialogStillAnswers_data();
+    void closedDialogStillAnswers();
 
 private:
     std::unique_ptr<TfrmMain> form;
@@ -212,7 +214,8 @@ void TestAccessibility::errorBoxIsAnAlert() {
     Listening listening;
     ScriptedDialogs dialogs([&](QDialog &dialog) {
         dialog.show(); // laid out and drawn as the user meets it
-        QTest::qWaitForWindowExposed(&dialog);
+        if (!QTest::qWaitForWindowExposed(&dialog))
+            return int(QMessageBox::Ok); // the role stays unset: fails below
         role = Of(&dialog)->role();
         text = Of(&dialog)->text(QAccessible::Name) + "|" +
                Of(&dialog)->text(QAccessible::Description);
@@ -223,6 +226,47 @@ void TestAccessibility::errorBoxIsAnAlert() {
     QCOMPARE(role, QAccessible::AlertMessage); // Qt announces it as an alert when shown
     QCOMPARE(text, QString("カラーコード変換|'$00zz' は整数ではありません."));
     QCOMPARE(told.filter("text without").join(" | "), QString());
+}
+
+// A screen reader asks about the window it has just left for a while after
+// it closed: the box or dialog still answers, yet is no window of the
+// program any more.
+void TestAccessibility::closedDialogStillAnswers_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QAccessible::Role>("role");
+    QTest::newRow("error box") << "zz" << QAccessible::AlertMessage;
+    QTest::newRow("color dialog") << QString() << QAccessible::Dialog;
+}
+
+void TestAccessibility::closedDialogStillAnswers() {
+    QFETCH(QString, entry);
+    QFETCH(QAccessible::Role, role);
+    QAccessible::Id id = 0;
+    QObject *shown = nullptr;
+    ScriptedDialogs dialogs([&](QDialog &dialog) {
+        dialog.show();
+        if (!QTest::qWaitForWindowExposed(&dialog))
+            return int(QDialog::Rejected); // nothing recorded: fails below
+        id = QAccessible::uniqueId(Of(&dialog));
+        shown = &dialog;
+        dialog.done(QDialog::Rejected); // closed as its button closes it
+        return dialog.result();
+    });
+    if (entry.isEmpty()) {
+        QTest::mouseClick(form->btnSelC, Qt::LeftButton);
+    } else {
+        form->Edit1->SetText(entry.toStdString());
+        QTest::mouseClick(form->btnCH_U, Qt::LeftButton);
+    }
+    QCOMPARE(dialogs.count(), 1);
+    QCoreApplication::processEvents();
+    QAccessibleInterface *closed = QAccessible::accessibleInterface(id);
+    QVERIFY2(closed && closed->isValid(), "the closed window no longer answers");
+    QCOMPARE(closed->role(), role);
+    QVERIFY(closed->state().invisible);
+    QAccessibleInterface *application = Of(qApp);
+    for (int i = 0; i < application->childCount(); ++i)
+        QVERIFY2(application->child(i)->object() != shown, "the closed window is still listed");
 }
 
 TAVRELLO_TEST_MAIN(TestAccessibility)
