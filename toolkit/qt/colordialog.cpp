@@ -85,6 +85,10 @@ protected:
 
 private:
     void Replace() {
+        // A dialog that has given up its window is not given one again by
+        // a late notice: asking for its frame would make it anew.
+        if (!dialog_.testAttribute(Qt::WA_WState_Created))
+            return;
         const std::optional<QMargins> frame = FrameOf(dialog_, owner_);
         const QSize outer = Outer(dialog_, frame);
         if (outer == estimate_)
