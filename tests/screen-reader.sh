@@ -199,7 +199,10 @@ fi
 
 xdotool key alt+q
 expect_exit_zero
-if grep -q 'qt\.accessibility' "$errors"; then
+# Orca 48 asks for window:destroy events, which Qt 6.8's bridge does not
+# know; it says so once as Orca registers, whatever the program does.
+unknown_to_qt='^qt\.accessibility\.atspi: Subscription string not handled: "Window:Destroy:"$'
+if grep -v "$unknown_to_qt" "$errors" | grep -q 'qt\.accessibility'; then
     cat "$errors" >&2
     fail "the program warned of its accessibility"
 fi

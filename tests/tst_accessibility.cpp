@@ -21,6 +21,14 @@ QStringList told;
 void Record(QAccessibleEvent *event) {
     QAccessibleInterface *source = event->accessibleInterface();
     const QString name = source ? source->text(QAccessible::Name) : QString();
+    // A bridge drops a text event from a control with no text to read.
+    const bool text = event->type() == QAccessible::TextInserted ||
+                      event->type() == QAccessible::TextRemoved ||
+                      event->type() == QAccessible::TextUpdated;
+    if (text && (!source || !source->textInterface())) {
+        told << "text without a text interface " + name;
+        return;
+    }
     switch (event->type()) {
     case QAccessible::TextUpdated: {
         auto *update = static_cast<QAccessibleTextUpdateEvent *>(event);
@@ -75,6 +83,8 @@ private slots:
     void colorChangeIsTold();
     void sameColorTellsNothing();
     void errorBoxIsAnAlert();
+    void closedDialogStillAnswers_data();
+    void closedDialogStillAnswers();
 
 private:
     std::unique_ptr<TfrmMain> form;
@@ -184,8 +194,7 @@ void TestAccessibility::colorChangeIsTold() {
     expected << "description ↑: 色見本 0000FF";
     QCOMPARE(told, expected);
     form->btnSelC->setFocus();
-    QTRY_COMPARE(form->btnCH_U->accessibleDescription(),
-                 QString("色コードの色を色見本に塗ります"));
+    QTRY_COMPARE(form->btnCH_U->accessibleDescription(), QString("色コードの色を色見本に塗ります"));
     QCOMPARE(form->btnSelC->accessibleDescription(), QString("色の選択ダイアログを開きます"));
 #endif
 }
@@ -202,7 +211,11 @@ void TestAccessibility::sameColorTellsNothing() {
 void TestAccessibility::errorBoxIsAnAlert() {
     QAccessible::Role role = QAccessible::NoRole;
     QString text;
+    Listening listening;
     ScriptedDialogs dialogs([&](QDialog &dialog) {
+        dialog.show(); // laid out and drawn as the user meets it
+        if (!QTest::qWaitForWindowExposed(&dialog))
+            return int(QMessageBox::Ok); // the role stays unset: fails below
         role = Of(&dialog)->role();
         text = Of(&dialog)->text(QAccessible::Name) + "|" +
                Of(&dialog)->text(QAccessible::Description);
@@ -212,6 +225,48 @@ void TestAccessibility::errorBoxIsAnAlert() {
     QTest::mouseClick(form->btnCH_U, Qt::LeftButton);
     QCOMPARE(role, QAccessible::AlertMessage); // Qt announces it as an alert when shown
     QCOMPARE(text, QString("カラーコード変換|'$00zz' は整数ではありません."));
+    QCOMPARE(told.filter("text without").join(" | "), QString());
+}
+
+// A screen reader asks about the window it has just left for a while after
+// it closed: the box or dialog still answers, yet is no window of the
+// program any more.
+void TestAccessibility::closedDialogStillAnswers_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QAccessible::Role>("role");
+    QTest::newRow("error box") << "zz" << QAccessible::AlertMessage;
+    QTest::newRow("color dialog") << QString() << QAccessible::Dialog;
+}
+
+void TestAccessibility::closedDialogStillAnswers() {
+    QFETCH(QString, entry);
+    QFETCH(QAccessible::Role, role);
+    QAccessible::Id id = 0;
+    QObject *shown = nullptr;
+    ScriptedDialogs dialogs([&](QDialog &dialog) {
+        dialog.show();
+        if (!QTest::qWaitForWindowExposed(&dialog))
+            return int(QDialog::Rejected); // nothing recorded: fails below
+        id = QAccessible::uniqueId(Of(&dialog));
+        shown = &dialog;
+        dialog.done(QDialog::Rejected); // closed as its button closes it
+        return dialog.result();
+    });
+    if (entry.isEmpty()) {
+        QTest::mouseClick(form->btnSelC, Qt::LeftButton);
+    } else {
+        form->Edit1->SetText(entry.toStdString());
+        QTest::mouseClick(form->btnCH_U, Qt::LeftButton);
+    }
+    QCOMPARE(dialogs.count(), 1);
+    QCoreApplication::processEvents();
+    QAccessibleInterface *closed = QAccessible::accessibleInterface(id);
+    QVERIFY2(closed && closed->isValid(), "the closed window no longer answers");
+    QCOMPARE(closed->role(), role);
+    QVERIFY(closed->state().invisible);
+    QAccessibleInterface *application = Of(qApp);
+    for (int i = 0; i < application->childCount(); ++i)
+        QVERIFY2(application->child(i)->object() != shown, "the closed window is still listed");
 }
 
 TAVRELLO_TEST_MAIN(TestAccessibility)

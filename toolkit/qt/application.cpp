@@ -136,6 +136,7 @@ TApplication::TApplication(int &argc, char **argv) : qt_(BeforeQt(argc, argv), a
 
 TApplication::~TApplication() {
     forms_.clear();
+    delete lastBox_; // where no window took it along
     Application = nullptr;
 }
 
@@ -170,7 +171,10 @@ int TApplication::Run() {
 void TApplication::HandleException(const std::string &message) {
     if (QWidget *grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
-    TErrorBox box(title_, QString::fromStdString(message),
-                  QApplication::activeWindow() ? QApplication::activeWindow() : MainForm());
-    RunModal(box);
+    delete lastBox_;
+    lastBox_ =
+        new TErrorBox(title_, QString::fromStdString(message),
+                      QApplication::activeWindow() ? QApplication::activeWindow() : MainForm());
+    RunModal(*lastBox_);
+    lastBox_->Retire();
 }

@@ -5,12 +5,14 @@
 #include "inputmethod.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTranslator>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+class TErrorBox;
 class TForm;
 
 class TApplication {
@@ -58,6 +60,9 @@ private:
     QString title_;
     QString iconPath_;
     std::vector<std::unique_ptr<TForm>> forms_; // destroyed before qt_
+    // The box last shown, kept until the next: a screen reader still asks
+    // about a window it has just left.
+    QPointer<TErrorBox> lastBox_;
 };
 
 // The one application object, while it exists.

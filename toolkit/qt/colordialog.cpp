@@ -16,14 +16,28 @@ TColorDialog::TColorDialog(QWidget *parent) : QWidget(parent) {
     hide();
 }
 
+namespace {
+
+// A dialog that can give up its window once closed, as the error box does.
+class Retiring : public QColorDialog {
+public:
+    using QColorDialog::QColorDialog;
+    void Retire() { destroy(); }
+};
+
+} // namespace
+
 bool TColorDialog::Execute() {
-    QColorDialog dialog(ToQColor(Color, palette()), window());
-    dialog.setOption(QColorDialog::DontUseNativeDialog);
-    Place(dialog);
-    if (RunModal(dialog) != QDialog::Accepted)
-        return false;
-    Color = FromQColor(dialog.selectedColor());
-    return true;
+    delete last_;
+    auto *dialog = new Retiring(ToQColor(Color, palette()), window());
+    last_ = dialog;
+    dialog->setOption(QColorDialog::DontUseNativeDialog);
+    Place(*dialog);
+    const bool confirmed = RunModal(*dialog) == QDialog::Accepted;
+    if (confirmed)
+        Color = FromQColor(dialog->selectedColor());
+    dialog->Retire();
+    return confirmed;
 }
 
 namespace {
@@ -71,6 +85,10 @@ protected:
 
 private:
     void Replace() {
+        // A dialog that has given up its window is not given one again by
+        // a late notice: asking for its frame would make it anew.
+        if (!dialog_.testAttribute(Qt::WA_WState_Created))
+            return;
         const std::optional<QMargins> frame = FrameOf(dialog_, owner_);
         const QSize outer = Outer(dialog_, frame);
         if (outer == estimate_)

@@ -4,11 +4,12 @@
 
 #include "colors.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QColorDialog;
 
-// A component, never shown itself; the dialog exists only while it runs.
+// A component, never shown itself; each run makes a dialog of its own.
 class TColorDialog : public QWidget {
     Q_OBJECT
 public:
@@ -23,4 +24,7 @@ public:
 private:
     // Centred across the active window's screen, a third of the free height above.
     static void Place(QColorDialog &dialog);
+
+    // The dialog last run, kept until the next, as the error box is.
+    QPointer<QColorDialog> last_;
 };

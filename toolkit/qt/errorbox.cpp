@@ -43,6 +43,11 @@ TErrorBox::TErrorBox(const QString &title, const QString &message, QWidget *pare
     setWindowTitle(title);
     setIcon(QMessageBox::Critical);
     setTextFormat(Qt::PlainText);
+    // Read, not selected, as a system message box is; Ctrl+C copies it whole.
+    // A selectable label keeps its text in a document that tells screen
+    // readers of every change through a text interface the label lacks
+    // before Qt 6.9, so Qt drops each with a warning.
+    setTextInteractionFlags(Qt::NoTextInteraction);
     const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
     setText(
         QString::fromStdString(ErrorBoxText(message.toStdString(), ScreenLimits(screen, font()))));
