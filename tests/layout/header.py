@@ -13,6 +13,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.dont_write_bytecode = True  # nothing written into the source tree
+from refusals import refused  # noqa: E402
+
 # name, text replaced (once in layout.h), replacement, "message" of the refusal
 REFUSED = [
     ("field the compiler fills removed", "std::optional<TColor> fontColor;", "",
@@ -80,15 +83,8 @@ def main():
 
         for name, old, new, message in REFUSED:
             result = run(name, old, new)
-            wanted = f"{edited}: {message}\n"
-            if result is None:
+            if result is None or not refused(name, result, f"{edited}: {message}\n", output):
                 failures += 1
-            elif result.returncode != 1 or result.stderr != wanted or os.path.exists(output):
-                print(f"FAIL {name}: status {result.returncode}, wrote {os.path.exists(output)},"
-                      f" said {result.stderr!r}, not {wanted!r}")
-                failures += 1
-            else:
-                print(f"ok   {name}: {message}")
         for name, old, new, control, window in FOLLOWED:
             result = run(name, old, new)
             if result is None:

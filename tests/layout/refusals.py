@@ -82,6 +82,17 @@ def compile_layout(compiler, layout, output):
                            "--form-header", "fixture.h"], capture_output=True, text=True)
 
 
+def refused(name, run, wanted, output):
+    """Whether the compiler refused as a refusal must: status 1, exactly
+    `wanted` on stderr, and nothing written. Says which, under the row's name."""
+    if run.returncode != 1 or run.stderr != wanted or os.path.exists(output):
+        print(f"FAIL {name}: status {run.returncode}, wrote {os.path.exists(output)},"
+              f" said {run.stderr!r}, not {wanted!r}")
+        return False
+    print(f"ok   {name}: {wanted.rstrip()}")
+    return True
+
+
 def main():
     compiler, fixture = sys.argv[1:3]
     with open(fixture, encoding="utf-8") as file:
@@ -106,13 +117,8 @@ def main():
             with open(layout, "w", encoding="utf-8") as file:
                 file.write(text)
             run = compile_layout(compiler, layout, output)
-            wanted = f"{layout}:{expected}\n"
-            if run.returncode != 1 or run.stderr != wanted or os.path.exists(output):
-                print(f"FAIL {name}: status {run.returncode}, wrote {os.path.exists(output)},"
-                      f" said {run.stderr!r}, not {wanted!r}")
+            if not refused(name, run, f"{layout}:{expected}\n", output):
                 failures += 1
-            else:
-                print(f"ok   {name}: {expected}")
     print(f"{len(ROWS) - failures} of {len(ROWS)} refused as expected")
     return 1 if failures else 0
 
