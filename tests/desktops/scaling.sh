@@ -1,0 +1,262 @@
+#!/usr/bin/env bash
+# The program where the desktop scales the screen: which window system it
+# chooses, the density its window is drawn at, and its text as crisp as a
+# plain Qt window's drawn natively at that scale.
+# Usage: scaling.sh DESKTOP SCALE PROGRAM PLAIN_WINDOW ARTIFACT_DIR
+#   DESKTOP: mutter (GNOME's fractional scaling: a logical layout, whose scale
+#            mutter applies to X windows by stretching them),
+#            mutter-integer (GNOME's default: X at the screen's pixels, told
+#            its density as GNOME's settings daemon tells it), sway
+# Where the X path would be stretched, the program must run natively on
+# Wayland; elsewhere on X, placed by the rule.
+source "$(dirname "$0")/desktops.sh"
+desktop=$1 scale=$2 program=$3 plain=$4 artifacts=$5
+mkdir -p "$artifacts"
+# mutter-remote.py and mutter-scale.py need the system's Python, which has gi.
+export PATH=/usr/bin:$PATH
+SCREEN_W=1920 SCREEN_H=1200
+shot_name=$artifacts/scaling-$desktop-$scale
+
+# Stopped by a signal, headless mutter can leave its XWayland to init, which
+# may be slow to collect it; ended first, XWayland is collected by mutter.
+stop_xwayland_of() {
+    local xwayland
+    xwayland=$(pgrep -P "$1" -x Xwayland) || return 0
+    kill "$xwayland"
+    poll '[[ ! -e /proc/$xwayland ]]' "${TAVRELLO_TEST_STOP_SECONDS:-20}" || kill_outliver "$xwayland"
+}
+
+start_scaled_mutter() {
+    KIND=mutter-xwayland MUTTER_HEADLESS=1
+    export XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_TYPE=wayland GSETTINGS_BACKEND=keyfile
+    start_bus
+    [[ $desktop == mutter ]] &&
+        gsettings set org.gnome.mutter experimental-features "['scale-monitor-framebuffer']"
+    start_pipewire
+    local helper='printf "%s %s %s\n" "${DISPLAY:--}" "${XAUTHORITY:--}" $$ >"$0.tmp"; mv "$0.tmp" "$0"; exec sleep 100000'
+    mutter --headless --virtual-monitor "${SCREEN_W}x$SCREEN_H" --wayland --wayland-display=wayland-test \
+        -- sh -c "$helper" "$SESSION/mutter.ready" >"$SESSION/mutter.log" 2>&1 &
+    local mutter_pid=$!
+    STARTED+=("$mutter_pid")
+    poll '[[ -s "$SESSION/mutter.ready" ]]' 30 ||
+        { cat "$SESSION/mutter.log" >&2; fail "timed out after 30s waiting for mutter"; }
+    local display xauthority helper_pid
+    read -r display xauthority helper_pid <"$SESSION/mutter.ready"
+    STARTED+=("$helper_pid")
+    at_exit "stop_xwayland_of $mutter_pid"
+    [[ $display != - ]] || { cat "$SESSION/mutter.log" >&2; fail "mutter offers no X display"; }
+    export WAYLAND_DISPLAY=wayland-test DISPLAY=$display XAUTHORITY=$xauthority
+    local applied layout
+    read -r applied layout <<<"$(python3 "$(dirname "$0")/mutter-scale.py" "$scale")" ||
+        fail "mutter's display configuration refused scale $scale"
+    local wanted=physical
+    [[ $desktop == mutter ]] && wanted=logical
+    [[ $layout == "$wanted" ]] || fail "mutter's layout is $layout, not $wanted"
+    X_EXPECTED=${SCREEN_W}x$SCREEN_H
+    [[ $layout == logical ]] && X_EXPECTED=$(awk -v s="$applied" -v w=$SCREEN_W -v h=$SCREEN_H \
+        'BEGIN {printf "%dx%d", int(w / s + 0.5), int(h / s + 0.5)}')
+    # The screen is cast as it stands once scaled: a reconfigured monitor ends its cast.
+    start_mutter_remote
+    echo "mutter $(mutter --version | head -n1 | awk '{print $2}'): scale $applied, $layout layout"
+}
+
+start_sway() {
+    KIND=sway
+    start_bus
+    # Sway refuses to run as root: there, it runs as nobody, in a folder of
+    # its own that the program and grim reach as root.
+    local dir=$SESSION/sway as=() allow=
+    mkdir -p "$dir/runtime"
+    chmod 700 "$dir/runtime"
+    if (($(id -u) == 0)); then
+        chmod 711 "$SESSION"
+        chown -R nobody: "$dir"
+        as=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+        allow='until xhost +si:localuser:root >/dev/null 2>&1; do sleep 0.1; done; '
+    fi
+    cat >"$dir/sway.conf" <<CONF
+output * mode --custom ${SCREEN_W}x$SCREEN_H scale $scale
+xwayland force
+# Windows keep their size, as on a floating desktop.
+for_window [title=".*"] floating enable
+exec sh -c '$allow echo "\$WAYLAND_DISPLAY \$DISPLAY" >"$dir/ready.tmp"; mv "$dir/ready.tmp" "$dir/ready"'
+CONF
+    HOME=$dir XDG_RUNTIME_DIR=$dir/runtime WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
+        WLR_RENDERER=pixman "${as[@]}" sway --config "$dir/sway.conf" >"$SESSION/sway.log" 2>&1 &
+    local sway_pid=$!
+    STARTED+=("$sway_pid")
+    at_exit "stop_xwayland_of $sway_pid"
+    poll '[[ -s "$dir/ready" ]]' 30 ||
+        { cat "$SESSION/sway.log" >&2; fail "timed out after 30s waiting for sway"; }
+    local wayland display
+    read -r wayland display <"$dir/ready"
+    [[ -n $display ]] || fail "sway offers no X display"
+    export WAYLAND_DISPLAY=$dir/runtime/$wayland DISPLAY=$display
+    X_EXPECTED=$(awk -v s="$scale" -v w=$SCREEN_W -v h=$SCREEN_H \
+        'BEGIN {printf "%dx%d", int(w / s + 0.5), int(h / s + 0.5)}')
+    echo "sway $(sway --version | awk '{print $3}'): output scale $scale"
+}
+
+case $desktop in
+mutter | mutter-integer) start_scaled_mutter ;;
+sway) start_sway ;;
+*) fail "unknown desktop $desktop" ;;
+esac
+# The X screen that XWayland settles at once the scale is applied.
+x_screen() { xdpyinfo 2>/dev/null | awk '/dimensions:/ {print $2}'; }
+wait_until '[[ "$(x_screen)" == "$X_EXPECTED" ]]' 20 "XWayland's screen at $X_EXPECTED (now $(x_screen))"
+# GNOME's settings daemon tells X programs the density of an integer scale.
+[[ $desktop == mutter-integer ]] &&
+    echo "Xft.dpi: $(awk -v s="$scale" 'BEGIN {print int(96 * s)}')" | xrdb -merge
+echo "XWayland's screen: $(x_screen)"
+
+picture() {
+    case $KIND in
+    sway) rm -f "$1" && grim "$1" || fail "grim failed" ;;
+    *) screenshot "$1" ;;
+    esac
+}
+
+# The region of picture $1 that holds the navy hint lines: "WxH+X+Y". Looked
+# for in the lower part of the window (found by its face color), where they
+# are the only navy: not on the desktop's background, nor in the title bar's
+# icon. Navy, and its blend with the face, has red as green and more blue.
+hint_region() {
+    local window box
+    window=$(convert "$1" -fill black +opaque '#EFEFEF' -bordercolor black -border 1 -trim \
+        -format '%w %h %X %Y' info: 2>/dev/null)
+    local ww wh wx wy
+    read -r ww wh wx wy <<<"$window"
+    [[ $wy =~ ^\+[0-9]+$ ]] && ((ww > 200 && wh > 150)) || return 1
+    wx=$((wx - 1)) wy=$((wy - 1 + wh * 11 / 20)) wh=$((wh * 9 / 20))
+    box=$(convert "$1" -crop "${ww}x$wh+$wx+$wy" +repage -fx '(abs(r-g) < 0.06 && b-g > 0.25) ? 0 : 1' \
+        -bordercolor white -border 1 -trim -format '%w %h %X %Y' info: 2>/dev/null)
+    local w h x y
+    read -r w h x y <<<"$box"
+    [[ $y =~ ^\+[0-9]+$ ]] && ((w > 100 && h > 20)) || return 1 # both lines, not a stray pixel
+    echo "$((w + 4))x$((h + 4))+$((wx + x - 3))+$((wy + y - 3))"
+}
+
+# How crisp the text in region $2 of picture $1 is: of the pixels that differ
+# from the background by more than a quarter of the way to the ink, the share
+# that come more than three quarters of the way. A stretched picture spreads
+# each stroke over more, paler pixels. Writes the region into $3.
+crispness() {
+    convert "$1" -crop "$2" +repage "$3"
+    convert "$3" -colorspace Gray -depth 16 txt:- | awk -F'[(),]' 'NR > 1 {
+            v[NR] = $3 + 0; if (NR == 2 || v[NR] < lo) lo = v[NR]; if (NR == 2 || v[NR] > hi) hi = v[NR] }
+        END {
+            if (hi - lo < 10000) { print "no text"; exit 1 }
+            for (i in v) { t = (hi - v[i]) / (hi - lo); if (t > 0.25) touched++; if (t > 0.75) solid++ }
+            printf "%.3f\n", solid / touched }'
+}
+
+# Shows program $@ until its hint lines are in a picture; sets REGION, CRISP.
+shoot() {
+    local name=$1 shot=$SESSION/shots/$1.png
+    shift
+    start_program "$@"
+    wait_until 'picture "$shot" && REGION=$(hint_region "$shot")' 20 "the hint lines in a picture ($name)"
+    # One more picture, once the window has surely settled at its scale.
+    sleep 1
+    picture "$shot"
+    REGION=$(hint_region "$shot") || fail "$name: no hint lines in the picture"
+    CRISP=$(crispness "$shot" "$REGION" "$shot_name-$name.png") || fail "$name: $CRISP"
+}
+
+stop_program() {
+    kill "$APP_PID"
+    wait_until '! running "$APP_PID"' 20 "the program to end"
+    wait "$APP_PID" 2>/dev/null || true
+    APP_PID=
+}
+
+# The density the main surface was last drawn at, from the Wayland traffic:
+# "DENSITY: buffer WxH, ...". A surface with a viewport is drawn at its buffer
+# over the viewport's size, else at its buffer scale.
+wayland_density() {
+    awk '
+        function id(s) { match(s, /[a-z_0-9]+@[0-9]+/); return substr(s, RSTART, RLENGTH) }
+        /get_xdg_surface\(new id xdg_surface@/ && !main {
+            match($0, /wl_surface@[0-9]+\)/); main = substr($0, RSTART, RLENGTH - 1) }
+        /-> wl_shm_pool@[0-9]+\.create_buffer\(new id wl_buffer@/ {
+            sub(/.*new id /, ""); gsub(/[(),]/, " "); split($0, f, " "); bw[f[1]] = f[3]; bh[f[1]] = f[4] }
+        /-> wp_viewporter@[0-9]+\.get_viewport\(new id wp_viewport@/ {
+            sub(/.*new id /, ""); gsub(/[(),]/, " "); split($0, f, " "); view[f[2]] = f[1] }
+        /-> wp_viewport@[0-9]+\.set_destination\(/ {
+            v = $0; sub(/.*-> /, "", v); sub(/\..*/, "", v); sub(/.*set_destination\(/, ""); sub(/\).*/, "")
+            split($0, f, ", "); dw[v] = f[1]; dh[v] = f[2] }
+        main && index($0, "-> " main ".set_buffer_scale(") {
+            sub(/.*set_buffer_scale\(/, ""); sub(/\).*/, ""); bscale = $0 }
+        main && index($0, "-> " main ".attach(wl_buffer@") {
+            sub(/.*attach\(/, ""); sub(/,.*/, ""); attached = $0 }
+        main && index($0, "-> " main ".commit()") && attached != "" {
+            v = view[main]; w = bw[attached]; h = bh[attached]
+            if (v != "" && dw[v] > 0) {
+                density = w / dw[v]; how = sprintf("viewport %dx%d", dw[v], dh[v])
+            } else {
+                density = bscale ? bscale : 1; how = sprintf("buffer scale %d", density)
+            }
+            last = sprintf("%.3f: buffer %dx%d, %s", density, w, h, how)
+        }
+        END { if (last == "") exit 1; print last }' <(wayland_trace)
+}
+
+x_path_expected=1
+if [[ $desktop != mutter-integer ]] && awk -v s="$scale" 'BEGIN {exit !(s > 1)}'; then
+    x_path_expected=
+fi
+
+# The program as it chooses.
+start_program "$program"
+if [[ -n $x_path_expected ]]; then
+    wait_x_window
+    grep -q 'wl_display@1.get_registry' <(wayland_trace) && fail "went to Wayland where X draws sharp"
+    # Placed by the rule: its outer size centred on the X screen.
+    # Qt scaled by 2 places its window in half pixels: a pixel off there.
+    slack=0
+    [[ $desktop == mutter-integer ]] && slack=1
+    check_centred() {
+        read -r ow oh ox oy <<<"$(outer_geometry "$APP_WINDOW")"
+        read -r sw sh <<<"$(x_screen | tr x ' ')"
+        local dx=$((ox - (sw - ow) / 2)) dy=$((oy - (sh - oh) / 2))
+        ((dx * dx <= slack && dy * dy <= slack))
+    }
+    poll check_centred 10 || true
+    check_centred || fail "outer ${ow}x$oh at $ox,$oy, not centred on the ${sw}x$sh X screen"
+    echo "X path: outer ${ow}x$oh centred at $ox,$oy; frame $(published_frame "$APP_WINDOW")"
+else
+    wait_until 'grep -q "xdg_toplevel@[0-9]*.configure" <(wayland_trace)' 20 "the window on Wayland"
+    grep -q 'wl_display@1.get_registry' <(wayland_trace) || fail "not on Wayland"
+    # Drawn at the output's scale or finer.
+    wait_until 'wayland_density >/dev/null' 20 "a first picture"
+    check_density() {
+        density=$(wayland_density)
+        awk -v d="${density%%:*}" -v s="$scale" 'BEGIN {exit !(d >= s - 0.01)}'
+    }
+    poll check_density 10 || true
+    check_density || fail "drawn at $density, below the output's scale $scale"
+    echo "Wayland path: drawn at density $density"
+fi
+stop_program
+
+# Its text against a plain Qt window's, drawn natively at the same scale.
+shoot chosen "$program"
+chosen=$CRISP chosen_region=$REGION
+stop_program
+QT_QPA_PLATFORM=wayland shoot plain "$plain"
+plain_crisp=$CRISP
+stop_program
+echo "crispness: the program $chosen (hint lines $chosen_region), a plain native Qt window $plain_crisp"
+awk -v a="$chosen" -v b="$plain_crisp" 'BEGIN {exit !(a >= 0.9 * b)}' ||
+    fail "the program's text ($chosen) is less crisp than a plain native Qt window's ($plain_crisp)"
+if [[ -z $x_path_expected ]]; then
+    # The measure tells a stretched window: the X path, asked for, is blurred here.
+    QT_QPA_PLATFORM=xcb shoot x "$program"
+    stop_program
+    echo "crispness of the X path asked for: $CRISP"
+    awk -v a="$CRISP" -v b="$plain_crisp" 'BEGIN {exit !(a < 0.8 * b)}' ||
+        fail "the stretched X window's text ($CRISP) measures as crisp as the native one's ($plain_crisp)"
+fi
+echo "crops in $shot_name-*.png"
+echo "scaling $desktop $scale: passed"
