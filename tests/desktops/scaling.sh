@@ -238,7 +238,39 @@ else
     check_density || fail "drawn at $density, below the output's scale $scale"
     echo "Wayland path: drawn at density $density"
 fi
-stop_program
+if [[ $KIND == sway ]]; then
+    stop_program # headless sway has no keyboard to drive it with
+else
+    # The keyboard path at this scale: the sixth digit moves the focus to "↑",
+    # Enter paints the swatch, the color dialog opens and closes, Alt+Q ends.
+    if [[ -n $x_path_expected ]]; then
+        wait_until '[[ "$(xdotool getactivewindow 2>/dev/null)" == "$APP_WINDOW" ]]' 20 "the window to be active"
+    else
+        wait_until 'grep -q "wl_keyboard@[0-9]*.enter(" <(wayland_trace)' 20 "the keyboard to enter the window"
+    fi
+    keys type 0000FF
+    keys key Return
+    red_drawn() {
+        picture "$SESSION/shots/red.png"
+        (($(count_color "$SESSION/shots/red.png" '#FF0000' $SCREEN_W $SCREEN_H 0 0 5) >= 63 * 63))
+    }
+    wait_until red_drawn 20 "a red swatch"
+    keys key Tab space
+    if [[ -n $x_path_expected ]]; then
+        wait_until '[[ -n "$(own_windows 色を選択)" ]]' 20 "the color dialog"
+        keys key Escape
+        wait_until '[[ -z "$(own_windows 色を選択)" ]]' 20 "the dialog to close"
+    else
+        wait_until 'grep -q "xdg_toplevel@[0-9]*.set_title(\"色を選択\")" <(wayland_trace)' 20 "the color dialog"
+        dialog=$(grep -o 'xdg_toplevel@[0-9]*.set_title("色を選択")' <(wayland_trace) | tail -n1 | cut -d. -f1)
+        wait_until 'grep -q "wl_keyboard@[0-9]*.enter(" <(wayland_trace | sed -n "/$dialog.set_title/,\$p")' 20 "the dialog to have the keyboard"
+        keys key Escape
+        wait_until 'grep -q -- "-> $dialog.destroy()" <(wayland_trace)' 20 "the dialog to close"
+    fi
+    keys key alt+q
+    expect_exit_zero
+    echo "keys: six digits and Enter painted the swatch red, the color dialog opened and closed, Alt+Q ended the program"
+fi
 
 # Its text against a plain Qt window's, drawn natively at the same scale.
 shoot chosen "$program"
