@@ -275,6 +275,12 @@ fi
 # Its text against a plain Qt window's, drawn natively at the same scale.
 shoot chosen "$program"
 chosen=$CRISP chosen_region=$REGION
+# The same choice on every start.
+if grep -q 'wl_display@1.get_registry' <(wayland_trace); then
+    [[ -z $x_path_expected ]] || fail "went to Wayland on its second start"
+else
+    [[ -n $x_path_expected ]] || fail "went to X on its second start"
+fi
 stop_program
 QT_QPA_PLATFORM=wayland shoot plain "$plain"
 plain_crisp=$CRISP

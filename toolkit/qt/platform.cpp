@@ -107,7 +107,9 @@ public:
         wl_registry *registry = wl_display_get_registry(display);
         wl_registry_add_listener(registry, &registryListener, &probe);
         // The first round trip announces the outputs, the second their modes.
-        const bool answered = RoundTrip(display) && RoundTrip(display);
+        // A busy machine can slow a compositor to hundreds of milliseconds.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const bool answered = RoundTrip(display, deadline) && RoundTrip(display, deadline);
         for (auto &[output, announced] : probe.outputs_)
             wl_output_destroy(output);
         wl_registry_destroy(registry);
@@ -123,13 +125,12 @@ public:
 private:
     // wl_display_roundtrip, but given up on after a while: a compositor that
     // does not answer must not hold up the start for good.
-    static bool RoundTrip(wl_display *display) {
+    static bool RoundTrip(wl_display *display, std::chrono::steady_clock::time_point deadline) {
         bool done = false;
         wl_callback *callback = wl_display_sync(display);
         static const wl_callback_listener listener = {
             [](void *data, wl_callback *, uint32_t) { *static_cast<bool *>(data) = true; }};
         wl_callback_add_listener(callback, &listener, &done);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
         bool failed = false;
         while (!done && !failed) {
             while (wl_display_prepare_read(display) != 0)
