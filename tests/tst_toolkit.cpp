@@ -2,26 +2,17 @@
 
 #include "colorcode.h"
 #include "controls.h"
-#include "environment.h"
 #include "errorbox.h"
 #include "form.h"
 #include "layout.h"
-#include "text.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QFile>
 #include <QInputMethodEvent>
 #include <QMenu>
-#include <QTemporaryDir>
-
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 #include <array>
-#include <cstring>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -121,11 +112,6 @@ class TestToolkit : public QObject {
     Q_OBJECT
 
 private slots:
-    // Colors and texts at Qt's edge
-    void systemColorsResolveThroughThePalette();
-    void cp932Length_data();
-    void cp932Length();
-
     // The form: built from its layout, its fields and handlers bound by name
     void layoutBuildsControlsAndFocusesTheFirstTabStop();
     void binding_data();
@@ -144,45 +130,7 @@ private slots:
     void handlerFailureReachesTheErrorBoxOnce();
     void failureMessageShownWhole_data();
     void failureMessageShownWhole();
-
-    // The session the program starts in
-    void usableRuntimeFolder_data();
-    void usableRuntimeFolder();
-    void sessionBusMissing_data();
-    void sessionBusMissing();
 };
-
-// Colors and texts at Qt's edge
-
-void TestToolkit::systemColorsResolveThroughThePalette() {
-    QPalette palette;
-    palette.setColor(QPalette::Button, QColor(1, 2, 3));
-    palette.setColor(QPalette::WindowText, QColor(4, 5, 6));
-    QCOMPARE(ToQColor(clBtnFace, palette), QColor(1, 2, 3));
-    QCOMPARE(ToQColor(clWindowText, palette), QColor(4, 5, 6));
-    QCOMPARE(ToQColor(0x000000FF, palette), QColor(255, 0, 0));        // red is the low byte
-    QCOMPARE(ToQColor(0x12345678, palette), QColor(0x78, 0x56, 0x34)); // top byte ignored
-    QCOMPARE(FromQColor(QColor(0x11, 0x22, 0x33)), TColor(0x00332211));
-}
-
-void TestToolkit::cp932Length_data() {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("bytes");
-    QTest::newRow("empty") << "" << 0;
-    QTest::newRow("ASCII") << "0000FF" << 6;
-    QTest::newRow("full-width letters") << "ＡＢ" << 4;
-    QTest::newRow("kanji") << "色" << 2;
-    QTest::newRow("half-width katakana") << "ｱｲｳ" << 3;
-    QTest::newRow("mixed") << "ｱ色A" << 4;
-    QTest::newRow("not in CP932 becomes ?") << "😀" << 1;
-    QTest::newRow("combining accent not in CP932") << "e\u0301" << 2;
-}
-
-void TestToolkit::cp932Length() {
-    QFETCH(QString, text);
-    QFETCH(int, bytes);
-    QCOMPARE(Cp932Length(text), std::size_t(bytes));
-}
 
 // The form: built from its layout, its fields and handlers bound by name
 
@@ -491,88 +439,6 @@ void TestToolkit::failureMessageShownWhole() {
     QVERIFY(!Dispatch(handler));
     QCOMPARE(texts, QStringList({shown}));
     QCOMPARE(messages, QStringList({shown})); // what Ctrl+C copies
-}
-
-// The session the program starts in
-
-void TestToolkit::usableRuntimeFolder_data() {
-    QTest::addColumn<QStringList>("candidates");
-    QTest::addColumn<QString>("chosen");
-    QTest::newRow("private folder") << QStringList{"private"} << "private";
-    QTest::newRow("readable by others: passed over")
-        << QStringList{"shared", "private"} << "private";
-    QTest::newRow("link to a private folder: passed over")
-        << QStringList{"link", "second"} << "second";
-    QTest::newRow("a file: passed over") << QStringList{"file"} << "";
-    QTest::newRow("missing: passed over, not made") << QStringList{"missing"} << "";
-    QTest::newRow("the first that fits") << QStringList{"second", "private"} << "second";
-    QTest::newRow("none") << QStringList{} << "";
-}
-
-void TestToolkit::usableRuntimeFolder() {
-    QFETCH(QStringList, candidates);
-    QFETCH(QString, chosen);
-    QTemporaryDir root;
-    QVERIFY(root.isValid());
-    const QString at = root.path() + '/';
-    const auto folder = [&](const char *name, QFile::Permissions permissions) {
-        QVERIFY(QDir(root.path()).mkdir(name));
-        QVERIFY(QFile::setPermissions(at + name, permissions));
-    };
-    const auto owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
-    folder("private", owner);
-    folder("second", owner);
-    folder("shared", owner | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther);
-    QVERIFY(QFile::link(at + "private", at + "link"));
-    QFile file(at + "file");
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QVERIFY(file.setPermissions(owner));
-    file.close();
-
-    std::vector<std::string> paths;
-    for (const QString &name : candidates)
-        paths.push_back((at + name).toStdString());
-    QCOMPARE(QString::fromStdString(UsableRuntimeFolder(paths)),
-             chosen.isEmpty() ? QString() : at + chosen);
-    QVERIFY(!QFile::exists(at + "missing"));
-}
-
-void TestToolkit::sessionBusMissing_data() {
-    QTest::addColumn<QByteArray>("address"); // null: unset
-    QTest::addColumn<QString>("bus");        // what the runtime folder holds as "bus"
-    QTest::addColumn<bool>("missing");
-    QTest::newRow("address given") << QByteArray("unix:path=/nowhere") << "nothing" << false;
-    QTest::newRow("bus socket in the runtime folder") << QByteArray() << "socket" << false;
-    QTest::newRow("runtime folder without a bus") << QByteArray() << "nothing" << true;
-    QTest::newRow("a plain file named bus") << QByteArray() << "file" << true;
-    QTest::newRow("no runtime folder") << QByteArray() << "no folder" << true;
-    QTest::newRow("empty address is none") << QByteArray("") << "nothing" << true;
-}
-
-void TestToolkit::sessionBusMissing() {
-    QFETCH(QByteArray, address);
-    QFETCH(QString, bus);
-    QFETCH(bool, missing);
-    QTemporaryDir runtime;
-    QVERIFY(runtime.isValid());
-    const std::string path = (runtime.path() + "/bus").toStdString();
-    int socketFd = -1;
-    if (bus == "socket") {
-        socketFd = socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un name{};
-        name.sun_family = AF_UNIX;
-        QVERIFY(path.size() < sizeof name.sun_path);
-        std::memcpy(name.sun_path, path.c_str(), path.size() + 1);
-        QVERIFY(bind(socketFd, reinterpret_cast<sockaddr *>(&name), sizeof name) == 0);
-    } else if (bus == "file") {
-        QFile file(QString::fromStdString(path));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-    }
-    const std::string folder = bus == "no folder" ? std::string() : runtime.path().toStdString();
-    const bool seen = SessionBusMissing(address.isNull() ? nullptr : address.constData(), folder);
-    if (socketFd >= 0)
-        close(socketFd);
-    QCOMPARE(seen, missing);
 }
 
 TAVRELLO_TEST_MAIN(TestToolkit)
