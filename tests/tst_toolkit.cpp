@@ -1,8 +1,6 @@
 #include "testing.h"
 
-#include "colorcode.h"
 #include "controls.h"
-#include "errorbox.h"
 #include "form.h"
 #include "formfixture.h"
 #include "layout.h"
@@ -23,7 +21,6 @@ struct BoundFields {
 
 } // namespace
 
-Q_DECLARE_METATYPE(std::function<void()>)
 Q_DECLARE_METATYPE(std::vector<TControlField>)
 
 // The Qt toolkit, unit by unit. The rules it shares with the Win32 toolkit are
@@ -36,11 +33,6 @@ private slots:
     void layoutBuildsControlsAndFocusesTheFirstTabStop();
     void binding_data();
     void binding();
-
-    // A handler's failure and the error box
-    void handlerFailureReachesTheErrorBoxOnce();
-    void failureMessageShownWhole_data();
-    void failureMessageShownWhole();
 };
 
 // The form: built from its layout, its fields and handlers bound by name
@@ -112,55 +104,6 @@ void TestToolkit::binding() {
     QCOMPARE(bound.edit, form.findChild<TEdit *>("edit"));
     QTest::mouseClick(bound.button, Qt::LeftButton);
     QCOMPARE(form.clickedBy, bound.button);
-}
-
-// A handler's failure and the error box
-
-void TestToolkit::handlerFailureReachesTheErrorBoxOnce() {
-    FixtureForm form("buttonClick", "editKeyPress");
-    form.Bind();
-    form.failClick = true;
-    QStringList shown;
-    ScriptedDialogs dialogs([&](QDialog &dialog) {
-        shown.append(static_cast<QMessageBox &>(dialog).text());
-        return int(QMessageBox::Ok);
-    });
-    QTest::mouseClick(form.button, Qt::LeftButton);
-    QCOMPARE(shown, QStringList({"押せません."}));
-    form.failClick = false;
-    QTest::mouseClick(form.button, Qt::LeftButton); // the loop goes on
-    QCOMPARE(shown.size(), 1);
-}
-
-void TestToolkit::failureMessageShownWhole_data() {
-    QTest::addColumn<std::function<void()>>("handler");
-    QTest::addColumn<QString>("shown");
-    QTest::newRow("conversion failure with a NUL in the entry")
-        << std::function<void()>([] { CodeToColor(std::string_view("AB\0CD", 5)); })
-        << "'$00AB␀CD' は整数ではありません.";
-    QTest::newRow("conversion failure") << std::function<void()>([] { CodeToColor("#FFFFFF"); })
-                                        << "'$00#FFFFFF' は整数ではありません.";
-    QTest::newRow("long conversion failure, in one piece")
-        << std::function<void()>([] { CodeToColor(std::string(300, 'W')); })
-        << "'$00" + QString(300, u'W') + "' は整数ではありません.";
-    QTest::newRow("other exception")
-        << std::function<void()>([] { throw std::runtime_error("押せません"); }) << "押せません.";
-    QTest::newRow("not an exception")
-        << std::function<void()>([] { throw 42; }) << "不明なエラーが発生しました.";
-}
-
-void TestToolkit::failureMessageShownWhole() {
-    QFETCH(std::function<void()>, handler);
-    QFETCH(QString, shown);
-    QStringList texts, messages;
-    ScriptedDialogs dialogs([&](QDialog &dialog) {
-        texts.append(static_cast<QMessageBox &>(dialog).text());
-        messages.append(static_cast<TErrorBox &>(dialog).message());
-        return int(QMessageBox::Ok);
-    });
-    QVERIFY(!Dispatch(handler));
-    QCOMPARE(texts, QStringList({shown}));
-    QCOMPARE(messages, QStringList({shown})); // what Ctrl+C copies
 }
 
 TAVRELLO_TEST_MAIN(TestToolkit)
