@@ -1,9 +1,9 @@
+// The form: built from its layout, its fields and handlers bound by name.
 #include "testing.h"
 
 #include "controls.h"
 #include "form.h"
 #include "formfixture.h"
-#include "layout.h"
 
 #include <QApplication>
 
@@ -23,21 +23,16 @@ struct BoundFields {
 
 Q_DECLARE_METATYPE(std::vector<TControlField>)
 
-// The Qt toolkit, unit by unit. The rules it shares with the Win32 toolkit are
-// tested in tst_contract.cpp; here, one row each shows that Qt passes them on.
-class TestToolkit : public QObject {
+class TestForm : public QObject {
     Q_OBJECT
 
 private slots:
-    // The form: built from its layout, its fields and handlers bound by name
     void layoutBuildsControlsAndFocusesTheFirstTabStop();
     void binding_data();
     void binding();
 };
 
-// The form: built from its layout, its fields and handlers bound by name
-
-void TestToolkit::layoutBuildsControlsAndFocusesTheFirstTabStop() {
+void TestForm::layoutBuildsControlsAndFocusesTheFirstTabStop() {
     FixtureForm form("buttonClick", "editKeyPress");
     form.Bind();
     QCOMPARE(form.size(), QSize(200, 100));
@@ -50,7 +45,7 @@ void TestToolkit::layoutBuildsControlsAndFocusesTheFirstTabStop() {
     QCOMPARE(QApplication::focusWidget(), form.edit);
 }
 
-void TestToolkit::binding_data() {
+void TestForm::binding_data() {
     QTest::addColumn<std::vector<TControlField>>("fields");
     QTest::addColumn<QByteArray>("onClick");    // the handler the layout names for the button
     QTest::addColumn<QByteArray>("onKeyPress"); // and for the field; empty: none
@@ -84,7 +79,7 @@ void TestToolkit::binding_data() {
         << "handler editKeyPress is bound to nothing in the layout";
 }
 
-void TestToolkit::binding() {
+void TestForm::binding() {
     QFETCH(std::vector<TControlField>, fields);
     QFETCH(QByteArray, onClick);
     QFETCH(QByteArray, onKeyPress);
@@ -106,5 +101,5 @@ void TestToolkit::binding() {
     QCOMPARE(form.clickedBy, bound.button);
 }
 
-TAVRELLO_TEST_MAIN(TestToolkit)
-#include "tst_toolkit.moc"
+TAVRELLO_TEST_MAIN(TestForm)
+#include "tst_form.moc"
