@@ -11,7 +11,6 @@
 #include <QScreen>
 
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -47,18 +46,14 @@ void TestErrorBox::handlerFailureReachesTheErrorBoxOnce() {
 void TestErrorBox::failureMessageShownWhole_data() {
     QTest::addColumn<std::function<void()>>("handler");
     QTest::addColumn<QString>("shown");
+    // Which message each kind of failure gives is tested in tst_contract.cpp;
+    // here, that Qt's box shows the one it is given whole, a NUL drawn.
     QTest::newRow("conversion failure with a NUL in the entry")
         << std::function<void()>([] { CodeToColor(std::string_view("AB\0CD", 5)); })
         << "'$00AB␀CD' は整数ではありません.";
-    QTest::newRow("conversion failure") << std::function<void()>([] { CodeToColor("#FFFFFF"); })
-                                        << "'$00#FFFFFF' は整数ではありません.";
     QTest::newRow("long conversion failure, in one piece")
         << std::function<void()>([] { CodeToColor(std::string(300, 'W')); })
         << "'$00" + QString(300, u'W') + "' は整数ではありません.";
-    QTest::newRow("other exception")
-        << std::function<void()>([] { throw std::runtime_error("押せません"); }) << "押せません.";
-    QTest::newRow("not an exception")
-        << std::function<void()>([] { throw 42; }) << "不明なエラーが発生しました.";
 }
 
 void TestErrorBox::failureMessageShownWhole() {

@@ -1,4 +1,6 @@
-// The form: built from its layout, its fields and handlers bound by name.
+// The form: built from its layout, its fields and handlers bound by name. The
+// binding's refusals are tested in tst_contract.cpp; here, that Qt's form hands
+// them its controls by their names, and the handlers the layout names.
 #include "testing.h"
 
 #include "controls.h"
@@ -16,7 +18,6 @@ namespace {
 struct BoundFields {
     TButton *button = nullptr;
     TEdit *edit = nullptr;
-    TLabel *label = nullptr;
 } bound;
 
 } // namespace
@@ -57,19 +58,6 @@ void TestForm::binding_data() {
         << std::vector<TControlField>{{"button", &bound.button}, {"edt", &bound.edit}}
         << QByteArray("buttonClick") << QByteArray("editKeyPress")
         << "no control edt in the layout, or bound twice";
-    QTest::newRow("a control of another class")
-        << std::vector<TControlField>{{"button", &bound.label}, {"edit", &bound.edit}}
-        << QByteArray("buttonClick") << QByteArray("editKeyPress")
-        << "control button is of another class";
-    QTest::newRow("a control no field takes")
-        << std::vector<TControlField>{{"button", &bound.button}} << QByteArray("buttonClick")
-        << QByteArray("editKeyPress") << "control edit of the layout is bound to no field";
-    QTest::newRow("one control bound twice")
-        << std::vector<TControlField>{{"button", &bound.button},
-                                      {"edit", &bound.edit},
-                                      {"edit", &bound.edit}}
-        << QByteArray("buttonClick") << QByteArray("editKeyPress")
-        << "no control edit in the layout, or bound twice";
     // What the layout names reaches the shared rule, and only that.
     QTest::newRow("the layout names a missing handler")
         << both << QByteArray("buttonClik") << QByteArray("editKeyPress")

@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -153,6 +154,7 @@ public:
     std::vector<TSeen> seen;
     std::function<void(TKey &)> rewrite = [](TKey &) {};
     std::vector<std::string> clicks;
+    bool failClick = false;
 
 private:
     void Edit1KeyPress(TObject *Sender, TKey &Key) {
@@ -160,7 +162,11 @@ private:
         seen.push_back({Edit1->Text(), Key});
         rewrite(Key);
     }
-    void btnAClick(TObject *) { clicks.push_back("btnA"); }
+    void btnAClick(TObject *) {
+        clicks.push_back("btnA");
+        if (failClick)
+            throw std::runtime_error("押せません");
+    }
     void btnBClick(TObject *) { clicks.push_back("btnB"); }
 };
 
@@ -812,6 +818,52 @@ TEST_CASE("the color dialog opens at its last color, placed by the rule; Cancel 
 }
 TEST_SUITE_END();
 
+TEST_SUITE_BEGIN("errorbox");
+
+namespace {
+
+std::vector<std::string> boxesRead; // the text of each error box, as it opened
+
+// The user's side of an error box, played from a timer that its modal loop
+// dispatches: its text read, OK pressed.
+void CALLBACK ReadErrorBox(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND box = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindDialog, reinterpret_cast<LPARAM>(&box));
+    if (!box)
+        return;
+    KillTimer(nullptr, timer);
+    wchar_t text[64] = {};
+    GetDlgItemTextW(box, 0xFFFF, text, 64); // a message box's text
+    boxesRead.push_back(Utf8(text));
+    PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
+}
+
+} // namespace
+
+// Which message each kind of failure gives is tested in tst_contract.cpp; here,
+// that a handler's failure reaches the application's box through Dispatch.
+TEST_CASE("a handler's failure reaches the error box once, and the loop goes on") {
+    TTestForm form;
+    ShowWindow(form.Handle(), SW_SHOW);
+    SetForegroundWindow(form.Handle());
+    Pump();
+    const auto click = [&] {
+        const UINT_PTR reader = SetTimer(nullptr, 0, 100, ReadErrorBox);
+        SendMessageW(form.btnA->Handle(), BM_CLICK, 0, 0);
+        KillTimer(nullptr, reader);
+    };
+    boxesRead.clear();
+    form.failClick = true;
+    click();
+    CHECK(boxesRead == std::vector<std::string>{"押せません."});
+    form.failClick = false;
+    click();
+    CHECK(boxesRead.size() == 1);
+    CHECK(form.clicks == std::vector<std::string>{"btnA", "btnA"});
+}
+TEST_SUITE_END();
+
 TEST_SUITE_BEGIN("form");
 
 namespace {
@@ -841,10 +893,11 @@ constexpr TLayout kSmallLayout{
 
 } // namespace
 
+// The binding's refusals are tested in tst_contract.cpp; here, that the form
+// hands them its controls by their names.
 TEST_CASE("binding fields by name fails loudly; handlers reach their controls") {
     TButton *button = nullptr;
     TEdit *edit = nullptr;
-    TLabel *label = nullptr;
     SUBCASE("all bound") {
         TBindingForm form(kSmallLayout, {{"btnGo", &button}, {"Edit1", &edit}});
         CHECK(button != nullptr);
@@ -855,14 +908,6 @@ TEST_CASE("binding fields by name fails loudly; handlers reach their controls") 
     SUBCASE("unknown control") {
         CHECK_THROWS_WITH_AS(TBindingForm(kSmallLayout, {{"btnGo", &button}, {"Edit2", &edit}}),
                              doctest::Contains("Edit2"), std::logic_error);
-    }
-    SUBCASE("control of another class") {
-        CHECK_THROWS_WITH_AS(TBindingForm(kSmallLayout, {{"btnGo", &button}, {"Edit1", &label}}),
-                             doctest::Contains("Edit1"), std::logic_error);
-    }
-    SUBCASE("control left unbound") {
-        CHECK_THROWS_WITH_AS(TBindingForm(kSmallLayout, {{"btnGo", &button}}),
-                             doctest::Contains("Edit1"), std::logic_error);
     }
 }
 
