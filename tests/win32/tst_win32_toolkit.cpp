@@ -1,9 +1,9 @@
-// The Win32 toolkit in process, under Wine, unit by unit: texts at its edge,
-// colors, then a form built from a layout with real windows, driven by the
-// messages Windows sends it: the form, the field, the input method, the
-// buttons, the swatch, the labels, accessibility, the color dialog; and how
-// system DLLs are loaded. The rules it shares with the Qt toolkit are tested
-// in tst_contract.cpp.
+// The Win32 toolkit in process, under Wine, one doctest suite per unit: texts
+// at its edge, colors, then a form built from a layout with real windows,
+// driven by the messages Windows sends it: the form, the field, the input
+// method, the buttons, the swatch, the labels, accessibility, the color
+// dialog, the error box; and how system DLLs are loaded. The rules it shares
+// with the Qt toolkit are tested in tst_contract.cpp.
 #define DOCTEST_CONFIG_IMPLEMENT
 #include <doctest/doctest.h>
 
@@ -250,6 +250,51 @@ TEST_CASE("tab order is the layout's and the first tab stop has the focus") {
     CHECK(second == form.btnB->Handle());
     CHECK(GetNextDlgTabItem(form.Handle(), second, FALSE) == form.btnA->Handle());
     CHECK(GetNextDlgTabItem(form.Handle(), form.btnA->Handle(), FALSE) == form.Edit1->Handle());
+}
+
+namespace {
+
+class TBindingForm : public TForm {
+public:
+    TBindingForm(const TLayout &layout, std::initializer_list<TControlField> fields)
+        : TForm(layout) {
+        BindControls(fields);
+    }
+    void Handlers(std::initializer_list<THandler<TBindingForm>> handlers) {
+        BindEvents<TBindingForm>(handlers);
+    }
+    void Click(TObject *) {}
+};
+
+constexpr TLayoutControl kSmallControls[] = {
+    {.kind = TControlClass::Button, .name = "btnGo", .onClick = "GoClick"},
+    {.kind = TControlClass::Edit, .name = "Edit1"},
+};
+
+constexpr TLayout kSmallLayout{
+    .name = "TfrmSmall",
+    .font = TLayoutFont{"Tahoma", 8, false},
+    .controls = kSmallControls,
+};
+
+} // namespace
+
+// The binding's refusals are tested in tst_contract.cpp; here, that the form
+// hands them its controls by their names.
+TEST_CASE("binding fields by name fails loudly; handlers reach their controls") {
+    TButton *button = nullptr;
+    TEdit *edit = nullptr;
+    SUBCASE("all bound") {
+        TBindingForm form(kSmallLayout, {{"btnGo", &button}, {"Edit1", &edit}});
+        CHECK(button != nullptr);
+        CHECK(edit != nullptr);
+        CHECK_NOTHROW(form.Handlers({{"GoClick", &TBindingForm::Click}}));
+        CHECK(button->OnClick);
+    }
+    SUBCASE("unknown control") {
+        CHECK_THROWS_WITH_AS(TBindingForm(kSmallLayout, {{"btnGo", &button}, {"Edit2", &edit}}),
+                             doctest::Contains("Edit2"), std::logic_error);
+    }
 }
 TEST_SUITE_END();
 
@@ -862,55 +907,6 @@ TEST_CASE("a handler's failure reaches the error box once, and the loop goes on"
     CHECK(boxesRead.size() == 1);
     CHECK(form.clicks == std::vector<std::string>{"btnA", "btnA"});
 }
-TEST_SUITE_END();
-
-TEST_SUITE_BEGIN("form");
-
-namespace {
-
-class TBindingForm : public TForm {
-public:
-    TBindingForm(const TLayout &layout, std::initializer_list<TControlField> fields)
-        : TForm(layout) {
-        BindControls(fields);
-    }
-    void Handlers(std::initializer_list<THandler<TBindingForm>> handlers) {
-        BindEvents<TBindingForm>(handlers);
-    }
-    void Click(TObject *) {}
-};
-
-constexpr TLayoutControl kSmallControls[] = {
-    {.kind = TControlClass::Button, .name = "btnGo", .onClick = "GoClick"},
-    {.kind = TControlClass::Edit, .name = "Edit1"},
-};
-
-constexpr TLayout kSmallLayout{
-    .name = "TfrmSmall",
-    .font = TLayoutFont{"Tahoma", 8, false},
-    .controls = kSmallControls,
-};
-
-} // namespace
-
-// The binding's refusals are tested in tst_contract.cpp; here, that the form
-// hands them its controls by their names.
-TEST_CASE("binding fields by name fails loudly; handlers reach their controls") {
-    TButton *button = nullptr;
-    TEdit *edit = nullptr;
-    SUBCASE("all bound") {
-        TBindingForm form(kSmallLayout, {{"btnGo", &button}, {"Edit1", &edit}});
-        CHECK(button != nullptr);
-        CHECK(edit != nullptr);
-        CHECK_NOTHROW(form.Handlers({{"GoClick", &TBindingForm::Click}}));
-        CHECK(button->OnClick);
-    }
-    SUBCASE("unknown control") {
-        CHECK_THROWS_WITH_AS(TBindingForm(kSmallLayout, {{"btnGo", &button}, {"Edit2", &edit}}),
-                             doctest::Contains("Edit2"), std::logic_error);
-    }
-}
-
 TEST_SUITE_END();
 
 TEST_SUITE_BEGIN("library");
