@@ -751,7 +751,11 @@ TEST_CASE("a screen reader hears the swatch's code, is told when it changes, and
         SetWinEventHook(EVENT_OBJECT_DESCRIPTIONCHANGE, EVENT_OBJECT_VALUECHANGE, nullptr, Heard,
                         GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
     REQUIRE(hook);
+    // Shown and active, as the window a screen reader asks about is.
     auto form = std::make_unique<TTestForm>();
+    ShowWindow(form->Handle(), SW_SHOW);
+    SetForegroundWindow(form->Handle());
+    Pump();
     const HWND swatch = form->Shape1->Handle();
     IAccessible *object = AccessibleOf(swatch);
     CHECK(ValueOf(object) == "FFFFFF");
