@@ -2,12 +2,10 @@
 # Started where no window system answers, the program says what it tried on
 # one line and Qt's reason on a second, and exits with status 1, without a
 # core dump. Usage: no-display.sh PROGRAM
-set -uo pipefail
+source "$(dirname "$0")/lib/harness.sh"
 program=$1
-sandbox=$(mktemp -d)
-trap 'rm -rf "$sandbox"' EXIT
-mkdir -m 700 "$sandbox/runtime"
-errors=$sandbox/errors
+make_sandbox "$TEST_TMP/sandbox"
+errors=$TEST_TMP/errors
 failed=0
 
 # case name | environment | arguments | first line names | second line holds
@@ -22,11 +20,10 @@ cases=(
 )
 for row in "${cases[@]}"; do
     IFS='|' read -r name environment arguments first second <<<"$row"
+    status=0
     # shellcheck disable=SC2086
-    env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE \
-        LC_ALL=C.UTF-8 HOME="$sandbox" XDG_RUNTIME_DIR="$sandbox/runtime" $environment \
-        "$program" $arguments 2>"$errors" </dev/null
-    status=$?
+    env -u DISPLAY "${SANDBOX_ENV[@]}" $environment "$program" $arguments 2>"$errors" </dev/null ||
+        status=$?
     lines=$(wc -l <"$errors")
     if [[ $status -ne 1 || $lines -ne 2 ]] || ! head -n1 "$errors" | grep -qF -- "$first" ||
         ! sed -n 2p "$errors" | grep -qF -- "$second"; then

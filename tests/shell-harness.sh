@@ -47,6 +47,17 @@ at_exit_first() {
     sleeper
     at_exit 'running "$(<"$OUT/pids")" && touch "$OUT/seen"'
 }
+cases_apart() {
+    # The first case fails at its second step; the second still runs, and each
+    # one's process ends with it.
+    first() { sleeper; false; touch "$OUT/went-on"; }
+    second() { ! running "$(<"$OUT/pids")" || fail "the failed case's process outlived it"; sleeper; }
+    run_case first first
+    run_case second second
+    [[ ! -e "$OUT/went-on" ]] || fail "the failed case went on"
+    [[ "${FAILED_CASES[*]}" == first ]] || fail "failed cases: ${FAILED_CASES[*]}"
+    ! running "$(sed -n 2p "$OUT/pids")" || fail "the second case's process outlived it"
+}
 
 # case | its exit status | what its stderr says (a pattern; "" for nothing)
 cases=(
@@ -58,6 +69,7 @@ cases=(
     "ended_not_collected|0|"
     "subshell_own|0|"
     "at_exit_first|0|"
+    "cases_apart|0|FAIL: first: *\"false\" exited with status 1"
 )
 
 failures=0
@@ -84,6 +96,8 @@ for row in "${cases[@]}"; do
     [[ -s "$OUT/folder" ]] || problems+=("no folder named")
     [[ ! -e "$(cat "$OUT/folder")" ]] || problems+=("its folder is left")
     [[ $name != at_exit_first || -e "$OUT/seen" ]] || problems+=("the command at the end came after the stop")
+    # One report: the case's, not the test's shell's too.
+    [[ $name != cases_apart || $(grep -c FAIL <<<"$errors") == 1 ]] || problems+=("it said: $errors")
     if ((${#problems[@]})); then
         echo "FAIL: $name: $(printf '%s; ' "${problems[@]}")" >&2
         failures=$((failures + 1))

@@ -125,12 +125,11 @@ cases=(
     "adwaita-dark-style|QT_STYLE_OVERRIDE=Adwaita-Dark|none|#373737|#EEEEEC"
 )
 
-# One setting, in a subshell of its own: its home, bus and program end with it.
+# One setting, a case of its own (run_case): its home, bus and program end
+# with it.
 check_setting() {
     local name=$1 environment=$2 settings=$3 background text
     background=$(for_this_qt "$4") text=$(for_this_qt "$5")
-    trap '((BASH_SUBSHELL > 1)) || echo "FAIL: $name: line $LINENO: \"$BASH_COMMAND\" exited with status $?" >&2' ERR
-    clean_up_subshell
     SANDBOX=$TEST_TMP/$name
     make_sandbox "$SANDBOX"
     remove_at_exit "$SANDBOX"
@@ -177,22 +176,11 @@ check_setting() {
 }
 
 start_x11
-failing=()
-report_failure=$(trap -p ERR)
+# Every setting is tried, whichever fails.
 for row in "${cases[@]}"; do
     IFS='|' read -r -a fields <<<"$row"
-    # Every setting is tried, each failing in its own subshell only, which
-    # says what failed itself.
-    set +e
-    trap - ERR
-    (
-        set -e
-        check_setting "${fields[@]}"
-    )
-    status=$?
-    eval "$report_failure"
-    set -e
-    ((status == 0)) || failing+=("${fields[0]}")
+    run_case "${fields[0]}" check_setting "${fields[@]}"
 done
-((${#failing[@]} == 0)) || fail "${#failing[@]} of ${#cases[@]} settings failed: ${failing[*]}"
+((${#FAILED_CASES[@]} == 0)) ||
+    fail "${#FAILED_CASES[@]} of ${#cases[@]} settings failed: ${FAILED_CASES[*]}"
 echo "themes: passed; screenshots in $artifacts"

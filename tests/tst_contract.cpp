@@ -1,11 +1,14 @@
 // The rules both toolkits share, in plain C++: built and run by the Linux
 // build and, under Wine, by the Windows build, so that each rule is tested
-// once and holds on both.
+// once and holds on both. Built from the shared sources alone: the controls and
+// the error display here are the test's own, and each platform's test shows in
+// one row that its toolkit passes them on.
 #define DOCTEST_CONFIG_IMPLEMENT_WITH_MAIN
 #include <doctest/doctest.h>
 
 #include "binding.h"
 #include "codepage.h"
+#include "colorcode.h"
 #include "contrast.h"
 #include "events.h"
 #include "message.h"
@@ -13,11 +16,49 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace {
+
+// What a form's builder makes, as the binding sees it: a control known by its
+// name, of a class the fields tell apart.
+struct TFakeControl : TObject {
+    explicit TFakeControl(std::string name) : name(std::move(name)) {}
+    std::string name;
+};
+
+std::vector<std::string> failuresShown;
+
+} // namespace
+
+// The controls of this test's toolkit, one class per kind of field (inherited
+// constructors keep the base's access).
+class TButton : public TFakeControl {
+    using TFakeControl::TFakeControl;
+};
+class TEdit : public TFakeControl {
+    using TFakeControl::TFakeControl;
+};
+class TLabel : public TFakeControl {
+    using TFakeControl::TFakeControl;
+};
+class TShape : public TFakeControl {
+    using TFakeControl::TFakeControl;
+};
+class TColorDialog : public TFakeControl {
+    using TFakeControl::TFakeControl;
+};
+
+// The application's error display, as Dispatch reaches it: this one notes what
+// it is given.
+void ShowHandlerFailure(const std::string &message) {
+    failuresShown.push_back(message);
+}
 
 TEST_CASE("a key is applied as the handler leaves it") {
     struct Row {
@@ -108,6 +149,89 @@ TEST_CASE("handlers bound by name") {
             CHECK_THROWS_WITH_AS(BindHandlers(handlers, row.bindings), row.message,
                                  std::logic_error);
         }
+    }
+}
+
+TEST_CASE("controls bound to fields by name") {
+    // The layout's controls, in the order it creates them.
+    TButton go("btnGo");
+    TEdit edit("Edit1");
+    std::vector<TFakeControl *> controls = {&go, &edit};
+    const auto nameOf = [](const TFakeControl &control) { return control.name; };
+    // Pre-filled, so that a field left alone cannot pass for a bound one.
+    TButton otherButton("other");
+    TEdit otherEdit("other");
+    TButton *button = &otherButton;
+    TEdit *field = &otherEdit;
+    TLabel *label = nullptr;
+
+    SUBCASE("each field gets the control of its name") {
+        BindFields({{"Edit1", &field}, {"btnGo", &button}}, controls, nameOf);
+        CHECK(button == &go);
+        CHECK(field == &edit);
+    }
+
+    SUBCASE("refusals name what is wrong") {
+        struct Row {
+            const char *name;
+            std::vector<TControlField> fields;
+            const char *message;
+        };
+        const std::vector<Row> bad = {
+            {"a name the layout does not have",
+             {{"btnGo", &button}, {"Edt1", &field}},
+             "no control Edt1 in the layout, or bound twice"},
+            {"a control of another class",
+             {{"btnGo", &label}, {"Edit1", &field}},
+             "control btnGo is of another class"},
+            {"a field of another class",
+             {{"btnGo", &button}, {"Edit1", &label}},
+             "control Edit1 is of another class"},
+            {"a control no field takes",
+             {{"btnGo", &button}},
+             "control Edit1 of the layout is bound to no field"},
+            {"one control bound twice",
+             {{"btnGo", &button}, {"Edit1", &field}, {"Edit1", &field}},
+             "no control Edit1 in the layout, or bound twice"},
+        };
+        for (const Row &row : bad) {
+            CAPTURE(row.name);
+            CHECK_THROWS_WITH_AS(BindFields(row.fields, controls, nameOf), row.message,
+                                 std::logic_error);
+        }
+    }
+}
+
+TEST_CASE("a handler's failure is stopped once, its message shown whole") {
+    struct Row {
+        const char *name;
+        std::function<void()> handler;
+        bool returned;
+        std::vector<std::string> shown;
+    };
+    const std::string notAnInteger = "' は整数ではありません";
+    const std::vector<Row> rows = {
+        {"returned: nothing shown", [] {}, true, {}},
+        {"conversion failure with a NUL in the entry",
+         [] { CodeToColor(std::string_view("AB\0CD", 5)); },
+         false,
+         {std::string("'$00AB\0CD", 9) + notAnInteger}},
+        {"conversion failure",
+         [] { CodeToColor("#FFFFFF"); },
+         false,
+         {"'$00#FFFFFF" + notAnInteger}},
+        {"long conversion failure, in one piece",
+         [] { CodeToColor(std::string(300, 'W')); },
+         false,
+         {"'$00" + std::string(300, 'W') + notAnInteger}},
+        {"other exception", [] { throw std::runtime_error("押せません"); }, false, {"押せません"}},
+        {"not an exception", [] { throw 42; }, false, {"不明なエラーが発生しました"}},
+    };
+    for (const Row &row : rows) {
+        CAPTURE(row.name);
+        failuresShown.clear();
+        CHECK(Dispatch(row.handler) == row.returned);
+        CHECK(failuresShown == row.shown);
     }
 }
 

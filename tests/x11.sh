@@ -29,16 +29,11 @@ start_fcitx5() {
     wait_for fcitx5_owns_its_name "fcitx5 on the session bus (log: $log)"
 }
 
-# Starts Xvfb on a display it finds free, of SCREEN_SIZE (1280x1024x24 unless
-# set): sets XVFB_PID and DISPLAY.
-start_xvfb() {
-    launch_xvfb "${SCREEN_SIZE:-1280x1024x24}"
-    export DISPLAY=$XVFB
-}
-
-# Starts Xvfb and openbox on it: sets WM_PID too.
+# Starts Xvfb, of SCREEN_SIZE (1280x1024x24 unless set), and openbox on it:
+# sets XVFB_PID, DISPLAY and WM_PID.
 start_x11() {
-    start_xvfb
+    start_xvfb "${SCREEN_SIZE:-}"
+    export DISPLAY=$XVFB
     start_openbox
 }
 
@@ -57,6 +52,10 @@ start_program() {
     xdotool windowactivate --sync "$APP_WINDOW" >/dev/null 2>&1 || true
     wait_for 'active_window_is "$APP_WINDOW"' "the window to be active"
 }
+
+# The swatch's color, from the middle of its 65 x 65 at (72, 24) in the
+# program's window APP_WINDOW, where the layout puts it.
+swatch() { pixel_at "$APP_WINDOW" 104 56; }
 
 # Fails unless dialog $1 stands, frame and all, across the middle of the
 # 1280 x 1024 screen with a third of the free height above it; $2 names the

@@ -21,8 +21,6 @@ export "${SANDBOX_ENV[@]}"
 SCREEN_W=1280 SCREEN_H=1024
 MUTTER_HEADLESS=
 
-start_xvfb() { launch_xvfb "${SCREEN_W}x${SCREEN_H}x24"; }
-
 start_bus() {
     launch_session_bus
     export DBUS_SESSION_BUS_ADDRESS=$BUS_ADDRESS
@@ -76,7 +74,7 @@ start_desktop() {
     start_bus
     case $KIND in
     openbox)
-        start_xvfb
+        start_xvfb "${SCREEN_W}x${SCREEN_H}x24"
         export DISPLAY=$XVFB
         start_openbox
         ;;
@@ -91,7 +89,7 @@ start_desktop() {
         if mutter --help 2>&1 | grep -q -- '--nested'; then
             # A window on an Xvfb of ours, which is its screen and keyboard.
             MUTTER_HEADLESS=
-            start_xvfb
+            start_xvfb "${SCREEN_W}x${SCREEN_H}x24"
             mode=(--nested)
             environment=(DISPLAY="$XVFB" MUTTER_DEBUG_DUMMY_MODE_SPECS="${SCREEN_W}x${SCREEN_H}")
         else

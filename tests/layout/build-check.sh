@@ -3,14 +3,13 @@
 # place per row: the whole copy builds, and each broken one fails the build with
 # the copy's file name, the line of the fault and what is wrong.
 # Usage: build-check.sh SOURCE_DIR TOOLKIT PYTHON [CMAKE_ARGUMENTS...]
-set -euo pipefail
+source "$(dirname "$0")/../lib/harness.sh"
 export LC_ALL=C # the compiler's messages, as the rows below quote them
 source_dir=$1
 toolkit=$2
 python=$3
 shift 3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+work=$TEST_TMP
 layout=$work/Main.ui
 
 cp "$source_dir/ui/Main.ui" "$layout"

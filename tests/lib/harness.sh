@@ -7,9 +7,11 @@
 
 set -eEuo pipefail
 # A step that ends the test under set -e says which, and with what status.
-# Only the test's own shell reports: inside $(...) errexit is off, and the
-# command that uses the output reports its failure.
-trap 'failed=$? failed_in=${BASH_SOURCE[0]:-$0}; ((BASH_SUBSHELL)) || echo "FAIL: ${failed_in##*/}:$LINENO: \"$BASH_COMMAND\" exited with status $failed" >&2' ERR
+# Only the test's own shell reports, or a case's (run_case), under its name:
+# inside $(...) errexit is off, and the command that uses the output reports
+# its failure.
+REPORT_SHELL_DEPTH=0 REPORT_PREFIX=
+trap 'failed=$? failed_in=${BASH_SOURCE[0]:-$0}; ((BASH_SUBSHELL != REPORT_SHELL_DEPTH)) || echo "FAIL: $REPORT_PREFIX${failed_in##*/}:$LINENO: \"$BASH_COMMAND\" exited with status $failed" >&2' ERR
 
 # xprop and xdotool read and write titles and typed text in the character set
 # of their locale, whatever the caller's: C.UTF-8 is built into every Debian C
@@ -102,6 +104,30 @@ trap stop_all EXIT
 clean_up_subshell() {
     STARTED=() AT_EXIT=() REMOVE_AT_EXIT=() OUTLIVED=() CLEAN_UP_SHELL=$BASHPID
     trap stop_all EXIT
+}
+
+# Runs "${@:2}" as case $1 of a test that tries every case: in a subshell of
+# its own (clean_up_subshell), which a failing step ends with a report under
+# the case's name, so that the cases after it still run. A case that failed is
+# added to FAILED_CASES.
+FAILED_CASES=()
+run_case() {
+    local name=$1 status
+    shift
+    # Called in a condition, or with "|| status=$?", the case would run with
+    # set -e ignored; so it is off here, on in the case, and this shell does
+    # not report the case's end as its own failure.
+    local REPORT_SHELL_DEPTH=-1
+    set +e
+    (
+        set -e
+        REPORT_SHELL_DEPTH=$BASH_SUBSHELL REPORT_PREFIX="$name: "
+        clean_up_subshell
+        "$@"
+    )
+    status=$?
+    set -e
+    ((status == 0)) || FAILED_CASES+=("$name")
 }
 
 # Polls a shell condition every tenth of a second for up to $2 seconds of

@@ -4,14 +4,14 @@
 # harness with it.
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 
-# Starts Xvfb with screen $1 (WIDTHxHEIGHTxDEPTH) on a display it finds free,
-# so that tests running alongside never race for one: sets XVFB_PID and XVFB
-# (":N"), and leaves DISPLAY to the caller.
-launch_xvfb() {
+# Starts Xvfb with screen $1 (WIDTHxHEIGHTxDEPTH, 1280x1024x24 unless given)
+# on a display it finds free, so that tests running alongside never race for
+# one: sets XVFB_PID and XVFB (":N"), and leaves DISPLAY to the caller.
+start_xvfb() {
     local fifo
     fifo=$(mktemp -u -p "$TEST_TMP" displayfd.XXXXXX)
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3>"$fifo" 2>/dev/null &
+    Xvfb -displayfd 3 -screen 0 "${1:-1280x1024x24}" -nolisten tcp 3>"$fifo" 2>/dev/null &
     XVFB_PID=$!
     STARTED+=("$XVFB_PID")
     read -r -t 20 XVFB_NUMBER <"$fifo" || fail "Xvfb did not start"
@@ -96,10 +96,6 @@ pixel_at() {
     read -r ox oy <<<"$(window_origin "$1")"
     screen_pixel $((ox + $2)) $((oy + $3))
 }
-
-# The swatch's color, from the middle of its 65 x 65 at (72, 24) in the
-# program's window APP_WINDOW.
-swatch() { pixel_at "$APP_WINDOW" 104 56; }
 
 # Fails unless the client pixels of window $1 are as listed, "X Y #RRGGBB"
 # each.

@@ -2,7 +2,7 @@
 # Usage: imports.sh OBJDUMP EXE
 # Fails unless every DLL the exe imports ships with Windows itself: the C++
 # runtime (libstdc++, libgcc, libwinpthread) must be linked in, not imported.
-set -euo pipefail
+source "$(dirname "$0")/../lib/harness.sh"
 objdump=$1 exe=$2
 system_dlls=" kernel32.dll user32.dll gdi32.dll comctl32.dll comdlg32.dll msvcrt.dll advapi32.dll shell32.dll ole32.dll imm32.dll uxtheme.dll shcore.dll "
 

@@ -14,7 +14,8 @@ export WINEPREFIX=$TEST_TMP/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,msht
 unset WINEARCH
 at_exit '"$wineserver" -k 2>/dev/null'
 
-SCREEN_SIZE=1024x768x24 start_xvfb
+start_xvfb 1024x768x24
+export DISPLAY=$XVFB
 
 # The first program in a new prefix starts Wine's services, which inherit its
 # output and live on; so it writes nowhere we wait on.

@@ -7,7 +7,7 @@
 # DLLs a window of standard controls needs; the manifest names every one of
 # those Windows as supported, so that none runs the program in an older mode.
 # Prints the import table with each function's first Windows.
-set -euo pipefail
+source "$(dirname "$0")/../lib/harness.sh"
 objdump=$1 strings=$2 exe=$3 table=$4
 start_dlls=" kernel32.dll user32.dll gdi32.dll comctl32.dll msvcrt.dll "
 versions=(2000 XP Vista 7 7SP1 8 8.1 10-1507 10-1607 10-1703 11)
