@@ -12,7 +12,7 @@
 
 #include <stdexcept>
 
-TForm::TForm(const TLayout &layout, QWidget *parent) : QWidget(parent) {
+TForm::TForm(const TLayout &layout, QWidget *parent) : QWidget(parent), layout_(layout) {
     setAutoFillBackground(true);
     setObjectName(LayoutText(layout.name));
     // The window is placed by its position rule, not by where it was drawn.
@@ -54,19 +54,15 @@ void TForm::setColor(TColor color) {
     setPalette(colors);
 }
 
+template <class Control> Control *TForm::Find(std::string_view name) const {
+    return findChild<Control *>(LayoutText(name), Qt::FindDirectChildrenOnly);
+}
+
 void TForm::BindByName(const std::map<std::string, TAnyHandler> &handlers) {
-    std::vector<TEventBinding> bindings;
-    const auto named = [&](QObject *control, const char *event, auto *slot) {
-        const QByteArray name = control->property(event).toByteArray();
-        if (!name.isEmpty())
-            bindings.push_back(
-                {control->objectName().toStdString(), event, name.toStdString(), slot});
-    };
-    for (TButton *button : findChildren<TButton *>())
-        named(button, "OnClick", &button->OnClick);
-    for (TEdit *edit : findChildren<TEdit *>())
-        named(edit, "OnKeyPress", &edit->OnKeyPress);
-    BindHandlers(handlers, bindings);
+    BindLayoutEvents(
+        layout_, handlers,
+        {[this](std::string_view name) { return SlotOf(Find<TButton>(name), &TButton::OnClick); },
+         [this](std::string_view name) { return SlotOf(Find<TEdit>(name), &TEdit::OnKeyPress); }});
 }
 
 void TForm::setVisible(bool visible) {

@@ -62,11 +62,14 @@ protected:
 
 private:
     void BindByName(const std::map<std::string, TAnyHandler> &handlers);
+    // The layout's control `name` if it is a Control, else null.
+    template <class Control> Control *Find(std::string_view name) const;
     void RefitWhenFramed();
     void FitToFrame();
     // Centres the client area with `frame` around it, if the layout says so.
     void Place(const QMargins &frame);
 
+    TLayout layout_;                  // its data outlives the window
     std::vector<QWidget *> controls_; // as the layout creates them
     TColor color_ = clBtnFace;
     QString position_;
