@@ -8,7 +8,9 @@
 #include "codepage.h"
 #include "contrast.h"
 #include "events.h"
+#include "layout.h"
 #include "message.h"
+#include "nativecolor.h"
 #include "placement.h"
 
 #include <cmath>
@@ -108,6 +110,37 @@ TEST_CASE("handlers bound by name") {
             CHECK_THROWS_WITH_AS(BindHandlers(handlers, row.bindings), row.message,
                                  std::logic_error);
         }
+    }
+}
+
+TEST_CASE("a tab stop must name a control with a window") {
+    constexpr TLayoutControl controls[] = {
+        {.kind = TControlClass::Edit, .name = "Edit1"},
+        {.kind = TControlClass::Button, .name = "btnGo"},
+        {.kind = TControlClass::Label, .name = "Label1"},
+        {.kind = TControlClass::ColorDialog, .name = "ColorDialog1"},
+    };
+    struct Row {
+        const char *name;
+        std::vector<std::string_view> tabOrder;
+        const char *refusal; // null: taken
+    };
+    const Row rows[] = {
+        {"none", {}, nullptr},
+        {"controls, in any order", {"btnGo", "Label1", "Edit1"}, nullptr},
+        {"a name the layout lacks", {"Edit1", "Edit9"}, "tab stop Edit9 names no control"},
+        {"the color dialog, which has no window",
+         {"ColorDialog1"},
+         "tab stop ColorDialog1 names no control"},
+        {"a name differing in case", {"edit1"}, "tab stop edit1 names no control"},
+    };
+    for (const Row &row : rows) {
+        CAPTURE(row.name);
+        const TLayout layout{.name = "TfrmTest", .controls = controls, .tabOrder = row.tabOrder};
+        if (row.refusal)
+            CHECK_THROWS_WITH_AS(CheckTabOrder(layout), row.refusal, std::logic_error);
+        else
+            CHECK_NOTHROW(CheckTabOrder(layout));
     }
 }
 
@@ -344,5 +377,39 @@ TEST_CASE("the hint's navy where it reads, else the most readable choice") {
     for (const Row &row : rows) {
         CAPTURE(row.name);
         CHECK(ReadableColor(navy, row.background, {row.link, row.text}) == row.shown);
+    }
+}
+
+TEST_CASE("a label's text: its color where it reads, else the link's, else the window text's") {
+    // A light theme, as a platform resolves its system colors; plain values
+    // paint as they are.
+    constexpr TColor navy = 0x800000, face = 0xF0F0F0, link = 0xF3B48A, text = 0x000000;
+    const auto resolve = [](TColor color) -> TColor {
+        switch (color) {
+        case clBtnFace:
+            return face;
+        case clHotLight:
+            return link;
+        case clWindowText:
+            return text;
+        default:
+            return color;
+        }
+    };
+    struct Row {
+        const char *name;
+        TColor color, background, shown;
+    };
+    const Row rows[] = {
+        {"navy on white", navy, clWhite, navy},
+        {"navy on the face, resolved", navy, clBtnFace, navy},
+        {"on dark gray: the link", navy, 0x323232, link},
+        {"on mid gray, where the link does not read: the window text", navy, 0x808080, text},
+        {"a system color resolved before it is measured", clWindowText, clBtnFace, text},
+        {"none reads: the one that contrasts most", navy, 0x5A5A5A, link},
+    };
+    for (const Row &row : rows) {
+        CAPTURE(row.name);
+        CHECK(ReadableTextColor(row.color, row.background, resolve) == row.shown);
     }
 }

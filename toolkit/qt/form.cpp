@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 TForm::TForm(const TLayout &layout, QWidget *parent) : QWidget(parent), layout_(layout) {
+    CheckTabOrder(layout);
     setAutoFillBackground(true);
     setObjectName(LayoutText(layout.name));
     // The window is placed by its position rule, not by where it was drawn.

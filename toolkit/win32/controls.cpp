@@ -182,7 +182,7 @@ LRESULT TLabel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return TControl::WindowProc(message, wParam, lParam);
     // The form's color comes with the message.
     SetTextColor(reinterpret_cast<HDC>(wParam),
-                 ReadableTextColor(fontColor_, static_cast<TColor>(lParam)));
+                 ReadableTextColorRef(fontColor_, static_cast<TColor>(lParam)));
     return 0;
 }
 

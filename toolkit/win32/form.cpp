@@ -126,11 +126,7 @@ void TForm::RestoreFocus() {
 TForm::TForm(const TLayout &layout) : layout_(layout), resources_(std::make_unique<TResources>()) {
     Build(layout);
     // Checked before any window is made, so that none outlives a form that fails here.
-    for (std::string_view name : layout.tabOrder)
-        if (std::none_of(layout.controls.begin(), layout.controls.end(), [&](const auto &control) {
-                return control.name == name && control.kind != TControlClass::ColorDialog;
-            }))
-            throw std::logic_error("tab stop " + std::string(name) + " names no control");
+    CheckTabOrder(layout);
 
     static const bool registered = (RegisterWindowClass(kFormClass, Procedure), true);
     (void)registered;
