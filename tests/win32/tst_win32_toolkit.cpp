@@ -461,7 +461,7 @@ TEST_CASE("the swatch keeps any value and paints a system color as the system do
         {"pure red", 0x000000FF}, {"button face", clBtnFace}, {"top byte", 0x12800000}};
     for (const Row &row : rows) {
         CAPTURE(row.name);
-        form.Shape1->setColor(row.color);
+        form.Shape1->SetColor(row.color);
         CHECK(form.Shape1->color() == row.color);
         const HDC dc = GetDC(form.Shape1->Handle());
         CHECK(GetPixel(dc, 30, 30) == ToColorRef(row.color));
@@ -650,7 +650,7 @@ TEST_CASE("a label's new font color is painted at once") {
     Pump();
     const COLORREF maroon = RGB(128, 0, 0);
     REQUIRE(DrawnText(form.Label1->Handle()).text != maroon);
-    form.Label1->setFontColor(0x00000080);
+    form.Label1->SetFontColor(0x00000080);
     CHECK(form.Label1->fontColor() == 0x00000080);
     Pump();
     const TDrawnText drawn = DrawnText(form.Label1->Handle());
@@ -705,7 +705,7 @@ TEST_CASE("a screen reader hears the swatch's code, is told when it changes, and
     IAccessible *object = AccessibleOf(swatch);
     CHECK(ValueOf(object) == "FFFFFF");
 
-    form->Shape1->setColor(0x000000FF);
+    form->Shape1->SetColor(0x000000FF);
     Pump();
     CHECK(ValueOf(object) == "0000FF");
     const auto told = [&](DWORD event) {
@@ -713,7 +713,7 @@ TEST_CASE("a screen reader hears the swatch's code, is told when it changes, and
     };
     CHECK(told(EVENT_OBJECT_VALUECHANGE) == 1);
     CHECK(told(EVENT_OBJECT_DESCRIPTIONCHANGE) == 1);
-    form->Shape1->setColor(0x000000FF); // the same color: no change to tell
+    form->Shape1->SetColor(0x000000FF); // the same color: no change to tell
     Pump();
     CHECK(told(EVENT_OBJECT_VALUECHANGE) == 1);
 

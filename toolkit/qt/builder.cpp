@@ -39,16 +39,16 @@ QWidget *CreateControl(const TLayoutControl &control, QWidget *parent) {
         auto *label = new TLabel(parent);
         label->setText(LayoutText(control.text));
         if (control.fontColor)
-            label->setFontColor(*control.fontColor);
+            label->SetFontColor(*control.fontColor);
         if (control.autoSize)
-            label->setAutoSize(*control.autoSize);
+            label->SetAutoSize(*control.autoSize);
         widget = label;
         break;
     }
     case TControlClass::Shape: {
         auto *shape = new TShape(parent);
         if (control.color)
-            shape->setColor(*control.color);
+            shape->SetColor(*control.color);
         widget = shape;
         break;
     }

@@ -73,7 +73,7 @@ TLabel::TLabel(QWidget *parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
 }
 
-void TLabel::setFontColor(TColor color) {
+void TLabel::SetFontColor(TColor color) {
     fontColor_ = color;
     ShowReadableColor();
 }
@@ -278,7 +278,7 @@ TShape::TShape(QWidget *parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void TShape::setColor(TColor color) {
+void TShape::SetColor(TColor color) {
     if (color == color_)
         return;
     const TColor before = std::exchange(color_, color);

@@ -22,8 +22,8 @@ TForm::TForm(const TLayout &layout, QWidget *parent) : QWidget(parent), layout_(
     setWindowTitle(LayoutText(layout.windowTitle));
     if (layout.font)
         setFont(ToQFont(*layout.font));
-    setColor(layout.color.value_or(color_));
-    setPosition(LayoutText(layout.position));
+    SetColor(layout.color.value_or(color_));
+    SetPosition(LayoutText(layout.position));
     for (const TLayoutControl &control : layout.controls)
         controls_.push_back(CreateControl(control, this));
     QWidget *previous = nullptr;
@@ -48,7 +48,7 @@ void TForm::Close() {
     close();
 }
 
-void TForm::setColor(TColor color) {
+void TForm::SetColor(TColor color) {
     color_ = color;
     QPalette colors = palette();
     colors.setColor(QPalette::Window, ToQColor(color, QGuiApplication::palette()));
@@ -109,7 +109,7 @@ bool TForm::event(QEvent *event) {
     case QEvent::ApplicationPaletteChange:
         // A system color is looked up again in the theme's new palette; set
         // again unchanged, the palette sends no further notice.
-        setColor(color_);
+        SetColor(color_);
         break;
     default:
         break;

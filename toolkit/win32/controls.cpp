@@ -171,7 +171,7 @@ TLabel::TLabel(const TLayoutControl &control, TWindowHandle parent, int id)
       fontColor_(control.fontColor.value_or(clWindowText)),
       autoSize_(control.autoSize.value_or(true)) {}
 
-void TLabel::setFontColor(TColor color) {
+void TLabel::SetFontColor(TColor color) {
     fontColor_ = color;
     if (Handle())
         InvalidateRect(Handle(), nullptr, TRUE);
@@ -308,7 +308,7 @@ TShape::TShape(const TLayoutControl &control, TWindowHandle parent, int id)
     : TControl(control, parent, id, ShapeClass(), 0, 0, control.accessibleName),
       color_(control.color.value_or(clWhite)) {}
 
-void TShape::setColor(TColor color) {
+void TShape::SetColor(TColor color) {
     if (color == color_)
         return;
     color_ = color;

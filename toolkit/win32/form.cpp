@@ -235,7 +235,7 @@ void TForm::Close() {
     SendMessageW(handle_, WM_CLOSE, 0, 0);
 }
 
-void TForm::BindControls(std::initializer_list<TControlField> fields) {
+void TForm::BindControls(const std::vector<TControlField> &fields) {
     std::vector<TComponent *> controls;
     for (const auto &component : components_)
         controls.push_back(component.get());

@@ -37,7 +37,7 @@ protected:
     // Fills each field with the layout's control of that name. Throws
     // std::logic_error for an unknown name, a control of another class, or a
     // control of the layout that no field takes.
-    void BindControls(std::initializer_list<TControlField> fields);
+    void BindControls(const std::vector<TControlField> &fields);
 
     // Gives every control the handler its layout names in OnClick or OnKeyPress.
     // Throws std::logic_error when a name is unknown or a handler goes unused.
