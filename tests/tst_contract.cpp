@@ -113,6 +113,57 @@ TEST_CASE("handlers bound by name") {
     }
 }
 
+TEST_CASE("the layout's handler names reach the slots a form finds by name") {
+    constexpr TLayoutControl controls[] = {
+        {.kind = TControlClass::Button, .name = "btnA", .onClick = "btnClick"},
+        {.kind = TControlClass::Label, .name = "Label1"},
+        {.kind = TControlClass::Edit, .name = "Edit1", .onKeyPress = "EditKeyPress"},
+    };
+    const TLayout layout{.name = "TfrmTest", .controls = controls};
+    std::vector<std::string> calls;
+    const std::map<std::string, TAnyHandler> handlers = {
+        {"btnClick", TNotifyEvent([&](TObject *) { calls.push_back("btnClick"); })},
+        {"EditKeyPress",
+         TKeyPressEvent([&](TObject *, TKey &) { calls.push_back("EditKeyPress"); })},
+    };
+    // The form's controls, as a form finds them by name.
+    TNotifyEvent click;
+    TKeyPressEvent keyPress;
+    std::vector<std::string_view> asked;
+    const TEventSlots slots{[&](std::string_view name) -> TNotifyEvent * {
+                                asked.push_back(name);
+                                return name == "btnA" ? &click : nullptr;
+                            },
+                            [&](std::string_view name) -> TKeyPressEvent * {
+                                asked.push_back(name);
+                                return name == "Edit1" ? &keyPress : nullptr;
+                            }};
+
+    SUBCASE("each named event gets its handler") {
+        BindLayoutEvents(layout, handlers, slots);
+        CHECK(asked == std::vector<std::string_view>{"btnA", "Edit1"});
+        click(nullptr);
+        TKey key = U'a';
+        keyPress(nullptr, key);
+        CHECK(calls == std::vector<std::string>{"btnClick", "EditKeyPress"});
+    }
+    SUBCASE("a control the form has no such slot for is refused") {
+        const TEventSlots noField{slots.onClick,
+                                  [](std::string_view) -> TKeyPressEvent * { return nullptr; }};
+        CHECK_THROWS_WITH_AS(BindLayoutEvents(layout, handlers, noField),
+                             "control Edit1 of the layout has no OnKeyPress", std::logic_error);
+    }
+    SUBCASE("the layout's names pass through the shared refusals") {
+        const std::map<std::string, TAnyHandler> extra = {
+            *handlers.begin(),
+            *std::next(handlers.begin()),
+            {"btnOtherClick", TNotifyEvent([](TObject *) {})}};
+        CHECK_THROWS_WITH_AS(BindLayoutEvents(layout, extra, slots),
+                             "handler btnOtherClick is bound to nothing in the layout",
+                             std::logic_error);
+    }
+}
+
 TEST_CASE("a tab stop must name a control with a window") {
     constexpr TLayoutControl controls[] = {
         {.kind = TControlClass::Edit, .name = "Edit1"},
