@@ -38,7 +38,7 @@ void TestTabOrder::refusedBeforeAnyWidget() {
     } catch (const std::logic_error &error) {
         refused = error.what();
     }
-    QCOMPARE(refused, "tab stop " + stop + " names no control");
+    QCOMPARE(refused, QString("tab stop %1 names no control").arg(QString::fromUtf8(stop)));
     QVERIFY(QApplication::allWidgets().isEmpty());
 }
 
