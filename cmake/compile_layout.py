@@ -285,17 +285,27 @@ class Property:
     type: ValueType
     field: str  # of TLayout for the window, of TLayoutControl for a control
     classes: tuple  # the classes that take it, WINDOW_CLASS for the window
+    # What these classes ask of the value beyond its type, refused at the <property>.
+    check: Callable[[object, int], None] = no_check
+
+
+def check_window_font(value, line):
+    if not value.point_size:
+        raise LayoutError(line, "the window's font needs a point size")
 
 
 # The color dialog is never shown in the window: it takes no property.
 VISIBLE = (WINDOW_CLASS, "TButton", "TEdit", "TLabel", "TShape")
 CONTROLS = VISIBLE[1:]
 # Every property the toolkits build, one row each: the value it holds, the field
-# it fills, the classes that take it. A handler is a text naming a method of the form.
+# it fills, the classes that take it, what they ask of it. A handler is a text
+# naming a method of the form.
 SCHEMA = (
     Property("geometry", RECT_VALUE, "geometry", VISIBLE),
     Property("windowTitle", TEXT_VALUE, "windowTitle", (WINDOW_CLASS,)),
-    Property("font", FONT_VALUE, "font", VISIBLE),
+    # The window's font is what the controls' fall back on: it needs its size.
+    Property("font", FONT_VALUE, "font", (WINDOW_CLASS,), check_window_font),
+    Property("font", FONT_VALUE, "font", CONTROLS),
     Property("text", TEXT_VALUE, "text", ("TButton", "TEdit", "TLabel")),
     Property("accessibleName", TEXT_VALUE, "accessibleName", CONTROLS),
     Property("accessibleDescription", TEXT_VALUE, "accessibleDescription", CONTROLS),
@@ -313,25 +323,53 @@ def properties_of(class_name):
 
 
 @dataclass(frozen=True)
+class Own:
+    """A field the writer fills from the layout's shape rather than a property."""
+    cpp_type: str
+    value: Callable[[object], str | None]  # its initializer, from what is written; None: none
+
+
+@dataclass(frozen=True)
 class Struct:
     """A struct of toolkit/layout.h that the compiler writes."""
     name: str
     classes: tuple  # whose properties it holds
-    own: dict       # what the writer fills besides them, {field: C++ type}
+    own: dict       # what the writer fills besides them, {field: Own}
 
     def fields(self):
         """{field: C++ type} of all the compiler may write into it."""
-        return {**self.own, **{p.field: p.type.cpp_type for p in SCHEMA
-                               if any(c in p.classes for c in self.classes)}}
+        return {**{name: own.cpp_type for name, own in self.own.items()},
+                **{p.field: p.type.cpp_type for p in SCHEMA
+                   if any(c in p.classes for c in self.classes)}}
+
+    def own_values(self, written):
+        """{field: initializer} of the own fields that `written` gives."""
+        values = {name: own.value(written) for name, own in self.own.items()}
+        return {name: value for name, value in values.items() if value is not None}
+
+
+@dataclass
+class Layout:
+    """What is written: the window, its controls, its tab order."""
+    window: object
+    controls: list
+    tab_order: list
 
 
 CLASS_ENUM = "TControlClass"
-CONTROL_STRUCT = Struct("TLayoutControl", tuple(CONTROL_CLASSES),
-                        {"kind": CLASS_ENUM, "name": "std::string_view"})
-WINDOW_STRUCT = Struct("TLayout", (WINDOW_CLASS,),
-                       {"name": "std::string_view",
-                        "controls": "std::span<const TLayoutControl>",
-                        "tabOrder": "std::span<const std::string_view>"})
+CONTROL_STRUCT = Struct("TLayoutControl", tuple(CONTROL_CLASSES), {
+    "kind": Own(CLASS_ENUM,
+                lambda control: f"{CLASS_ENUM}::{CONTROL_CLASSES[control.class_name].enumerator}"),
+    "name": Own("std::string_view", lambda control: cpp_string(control.name)),
+})
+# The window points at the arrays written beside it, named as its fields.
+WINDOW_STRUCT = Struct("TLayout", (WINDOW_CLASS,), {
+    "name": Own("std::string_view", lambda layout: cpp_string(layout.window.name)),
+    "controls": Own("std::span<const TLayoutControl>",
+                    lambda layout: "controls" if layout.controls else None),
+    "tabOrder": Own("std::span<const std::string_view>",
+                    lambda layout: "tabOrder" if layout.tab_order else None),
+})
 
 
 # What toolkit/layout.h declares.
@@ -447,6 +485,7 @@ class Widget:
             raise LayoutError(value_node.line, f"property '{name}' of {self.name} takes a "
                               f"<{wanted.element.shown}>, not a <{value_node.name}>")
         wanted.check(value, value_node.line)
+        properties[name].check(value, node.line)
         if wanted.handler_parameters is not None:
             self.handlers.append(Handler(name, value, value_node.line, wanted.handler_parameters))
         self.settings[name] = Setting(properties[name], value, node.line)
@@ -520,9 +559,6 @@ def read_window(root):
             raise LayoutError(child.line, f"unexpected <{child.name}> in <ui>")
     if not window:
         raise LayoutError(root.line, "no <widget> in <ui>")
-    window_font = window.settings.get("font")
-    if window_font and not window_font.value.point_size:
-        raise LayoutError(window_font.line, "the window's font needs a point size")
     return window, controls, tabstops
 
 
@@ -562,7 +598,7 @@ def read_tab_order(tabstops, controls):
 def read_layout(data):
     window, nodes, tabstops = read_window(read_tree(data))
     controls = read_controls(nodes, window)
-    return window, controls, read_tab_order(tabstops, controls)
+    return Layout(window, controls, read_tab_order(tabstops, controls))
 
 
 # Writing the layout.
@@ -575,7 +611,8 @@ def initializers(widget, own, order, indent):
     return "".join(f"{indent}.{name} = {values[name]},\n" for name in order if name in values)
 
 
-def write_source(source, field_order, window, controls, tab_order, symbol, form_header):
+def write_source(source, field_order, layout, symbol, form_header):
+    window, controls, tab_order = layout.window, layout.controls, layout.tab_order
     form = window.name
     line_file = cpp_string(os.path.abspath(source))
     out = [f"// Written from {os.path.basename(source)} by cmake/compile_layout.py; do not edit.\n",
@@ -586,23 +623,18 @@ def write_source(source, field_order, window, controls, tab_order, symbol, form_
     if controls:
         out.append(f"constexpr {CONTROL_STRUCT.name} controls[] = {{\n")
         for control in controls:
-            own = {"kind": f"{CLASS_ENUM}::{CONTROL_CLASSES[control.class_name].enumerator}",
-                   "name": cpp_string(control.name)}
-            out.append("    {\n" + initializers(control, own, field_order[CONTROL_STRUCT.name],
-                                                " " * 8) + "    },\n")
+            out.append("    {\n" + initializers(control, CONTROL_STRUCT.own_values(control),
+                                                field_order[CONTROL_STRUCT.name], " " * 8)
+                       + "    },\n")
         out.append("};\n\n")
     if tab_order:
         out.append("constexpr std::string_view tabOrder[] = {"
                    + ", ".join(cpp_string(name) for name in tab_order) + "};\n\n")
     out.append("} // namespace\n\n")
-    own = {"name": cpp_string(form)}
-    if controls:
-        own["controls"] = "controls"
-    if tab_order:
-        own["tabOrder"] = "tabOrder"
     out.append(f"extern const {WINDOW_STRUCT.name} {symbol};\n"
                f"constexpr {WINDOW_STRUCT.name} {symbol}{{\n"
-               + initializers(window, own, field_order[WINDOW_STRUCT.name], " " * 4) + "};\n\n")
+               + initializers(window, WINDOW_STRUCT.own_values(layout),
+                              field_order[WINDOW_STRUCT.name], " " * 4) + "};\n\n")
 
     # The checks are compiled at the .ui file's lines, so that the compiler's
     # error names the control or handler where the layout gives it.
@@ -642,12 +674,11 @@ def main():
     with open(options.layout, "rb") as file:
         data = file.read()
     try:
-        window, controls, tab_order = read_layout(data)
+        layout = read_layout(data)
     except LayoutError as error:
         print(f"{options.layout}:{error.line}: {error}", file=sys.stderr)
         return 1
-    text = write_source(options.layout, field_order, window, controls, tab_order, options.name,
-                        options.form_header)
+    text = write_source(options.layout, field_order, layout, options.name, options.form_header)
     # Written whole or not at all, so a failed run leaves no half source behind.
     folder = os.path.dirname(os.path.abspath(options.output))
     with tempfile.NamedTemporaryFile("w", encoding="utf-8", dir=folder, delete=False) as file:

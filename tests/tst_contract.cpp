@@ -11,7 +11,9 @@
 #include "colorcode.h"
 #include "contrast.h"
 #include "events.h"
+#include "layout.h"
 #include "message.h"
+#include "nativecolor.h"
 #include "placement.h"
 
 #include <cmath>
@@ -232,6 +234,88 @@ TEST_CASE("a handler's failure is stopped once, its message shown whole") {
         failuresShown.clear();
         CHECK(Dispatch(row.handler) == row.returned);
         CHECK(failuresShown == row.shown);
+    }
+}
+
+TEST_CASE("the layout's handler names reach the slots a form finds by name") {
+    constexpr TLayoutControl controls[] = {
+        {.kind = TControlClass::Button, .name = "btnA", .onClick = "btnClick"},
+        {.kind = TControlClass::Label, .name = "Label1"},
+        {.kind = TControlClass::Edit, .name = "Edit1", .onKeyPress = "EditKeyPress"},
+    };
+    const TLayout layout{.name = "TfrmTest", .controls = controls};
+    std::vector<std::string> calls;
+    const std::map<std::string, TAnyHandler> handlers = {
+        {"btnClick", TNotifyEvent([&](TObject *) { calls.push_back("btnClick"); })},
+        {"EditKeyPress",
+         TKeyPressEvent([&](TObject *, TKey &) { calls.push_back("EditKeyPress"); })},
+    };
+    // The form's controls, as a form finds them by name.
+    TNotifyEvent click;
+    TKeyPressEvent keyPress;
+    std::vector<std::string_view> asked;
+    const TEventSlots slots{[&](std::string_view name) -> TNotifyEvent * {
+                                asked.push_back(name);
+                                return name == "btnA" ? &click : nullptr;
+                            },
+                            [&](std::string_view name) -> TKeyPressEvent * {
+                                asked.push_back(name);
+                                return name == "Edit1" ? &keyPress : nullptr;
+                            }};
+
+    SUBCASE("each named event gets its handler") {
+        BindLayoutEvents(layout, handlers, slots);
+        CHECK(asked == std::vector<std::string_view>{"btnA", "Edit1"});
+        click(nullptr);
+        TKey key = U'a';
+        keyPress(nullptr, key);
+        CHECK(calls == std::vector<std::string>{"btnClick", "EditKeyPress"});
+    }
+    SUBCASE("a control the form has no such slot for is refused") {
+        const TEventSlots noField{slots.onClick,
+                                  [](std::string_view) -> TKeyPressEvent * { return nullptr; }};
+        CHECK_THROWS_WITH_AS(BindLayoutEvents(layout, handlers, noField),
+                             "control Edit1 of the layout has no OnKeyPress", std::logic_error);
+    }
+    SUBCASE("the layout's names pass through the shared refusals") {
+        const std::map<std::string, TAnyHandler> extra = {
+            *handlers.begin(),
+            *std::next(handlers.begin()),
+            {"btnOtherClick", TNotifyEvent([](TObject *) {})}};
+        CHECK_THROWS_WITH_AS(BindLayoutEvents(layout, extra, slots),
+                             "handler btnOtherClick is bound to nothing in the layout",
+                             std::logic_error);
+    }
+}
+
+TEST_CASE("a tab stop must name a control with a window") {
+    constexpr TLayoutControl controls[] = {
+        {.kind = TControlClass::Edit, .name = "Edit1"},
+        {.kind = TControlClass::Button, .name = "btnGo"},
+        {.kind = TControlClass::Label, .name = "Label1"},
+        {.kind = TControlClass::ColorDialog, .name = "ColorDialog1"},
+    };
+    struct Row {
+        const char *name;
+        std::vector<std::string_view> tabOrder;
+        const char *refusal; // null: taken
+    };
+    const Row rows[] = {
+        {"none", {}, nullptr},
+        {"controls, in any order", {"btnGo", "Label1", "Edit1"}, nullptr},
+        {"a name the layout lacks", {"Edit1", "Edit9"}, "tab stop Edit9 names no control"},
+        {"the color dialog, which has no window",
+         {"ColorDialog1"},
+         "tab stop ColorDialog1 names no control"},
+        {"a name differing in case", {"edit1"}, "tab stop edit1 names no control"},
+    };
+    for (const Row &row : rows) {
+        CAPTURE(row.name);
+        const TLayout layout{.name = "TfrmTest", .controls = controls, .tabOrder = row.tabOrder};
+        if (row.refusal)
+            CHECK_THROWS_WITH_AS(CheckTabOrder(layout), row.refusal, std::logic_error);
+        else
+            CHECK_NOTHROW(CheckTabOrder(layout));
     }
 }
 
@@ -468,5 +552,39 @@ TEST_CASE("the hint's navy where it reads, else the most readable choice") {
     for (const Row &row : rows) {
         CAPTURE(row.name);
         CHECK(ReadableColor(navy, row.background, {row.link, row.text}) == row.shown);
+    }
+}
+
+TEST_CASE("a label's text: its color where it reads, else the link's, else the window text's") {
+    // A light theme, as a platform resolves its system colors; plain values
+    // paint as they are.
+    constexpr TColor navy = 0x800000, face = 0xF0F0F0, link = 0xF3B48A, text = 0x000000;
+    const auto resolve = [](TColor color) -> TColor {
+        switch (color) {
+        case clBtnFace:
+            return face;
+        case clHotLight:
+            return link;
+        case clWindowText:
+            return text;
+        default:
+            return color;
+        }
+    };
+    struct Row {
+        const char *name;
+        TColor color, background, shown;
+    };
+    const Row rows[] = {
+        {"navy on white", navy, clWhite, navy},
+        {"navy on the face, resolved", navy, clBtnFace, navy},
+        {"on dark gray: the link", navy, 0x323232, link},
+        {"on mid gray, where the link does not read: the window text", navy, 0x808080, text},
+        {"a system color resolved before it is measured", clWindowText, clBtnFace, text},
+        {"none reads: the one that contrasts most", navy, 0x5A5A5A, link},
+    };
+    for (const Row &row : rows) {
+        CAPTURE(row.name);
+        CHECK(ReadableTextColor(row.color, row.background, resolve) == row.shown);
     }
 }

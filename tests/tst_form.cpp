@@ -1,15 +1,18 @@
 // The form: built from its layout, its fields and handlers bound by name. The
-// binding's refusals are tested in tst_contract.cpp; here, that Qt's form hands
-// them its controls by their names, and the handlers the layout names.
+// binding's and the tab order's refusals are tested in tst_contract.cpp; here,
+// that Qt's form hands them its controls by their names, and the handlers the
+// layout names, and refuses a bad tab stop before any widget is made.
 #include "testing.h"
 
 #include "controls.h"
 #include "form.h"
 #include "formfixture.h"
+#include "layout.h"
 
 #include <QApplication>
 
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -31,6 +34,8 @@ private slots:
     void layoutBuildsControlsAndFocusesTheFirstTabStop();
     void binding_data();
     void binding();
+    void tabStopRefusedBeforeAnyWidget_data();
+    void tabStopRefusedBeforeAnyWidget();
 };
 
 void TestForm::layoutBuildsControlsAndFocusesTheFirstTabStop() {
@@ -87,6 +92,30 @@ void TestForm::binding() {
     QCOMPARE(bound.edit, form.findChild<TEdit *>("edit"));
     QTest::mouseClick(bound.button, Qt::LeftButton);
     QCOMPARE(form.clickedBy, bound.button);
+}
+
+void TestForm::tabStopRefusedBeforeAnyWidget_data() {
+    QTest::addColumn<QByteArray>("stop");
+    QTest::newRow("a name the layout lacks") << QByteArray("Edit9");
+    QTest::newRow("the color dialog") << QByteArray("ColorDialog1");
+}
+
+void TestForm::tabStopRefusedBeforeAnyWidget() {
+    QFETCH(QByteArray, stop);
+    constexpr TLayoutControl controls[] = {
+        {.kind = TControlClass::Edit, .name = "Edit1"},
+        {.kind = TControlClass::ColorDialog, .name = "ColorDialog1"},
+    };
+    const std::string_view tabOrder[] = {"Edit1", std::string_view(stop.constData())};
+    const TLayout layout{.name = "TfrmTest", .controls = controls, .tabOrder = tabOrder};
+    QString refused;
+    try {
+        TForm form(layout);
+    } catch (const std::logic_error &error) {
+        refused = error.what();
+    }
+    QCOMPARE(refused, QString("tab stop %1 names no control").arg(QString::fromUtf8(stop)));
+    QVERIFY(QApplication::allWidgets().isEmpty());
 }
 
 TAVRELLO_TEST_MAIN(TestForm)

@@ -144,7 +144,7 @@ void TestMainWindow::applyUp() {
     QFETCH(TColor, color);
     QList<BoxSeen> boxes;
     ScriptedDialogs dialogs(Acknowledge(boxes));
-    form->Shape1->setColor(0x00123456);
+    form->Shape1->SetColor(0x00123456);
     form->Edit1->SetText(entry.toStdString());
     QTest::mouseClick(form->btnCH_U, Qt::LeftButton);
     QCOMPARE(form->Shape1->color(), color);
@@ -174,7 +174,7 @@ void TestMainWindow::applyUpFailure() {
     QFETCH(QString, shown);
     QList<BoxSeen> boxes;
     ScriptedDialogs dialogs(Acknowledge(boxes));
-    form->Shape1->setColor(0x00123456);
+    form->Shape1->SetColor(0x00123456);
     form->Edit1->SetText(entry.toStdString());
     form->btnCH_U->SetFocus();
     QTest::mouseClick(form->btnCH_U, Qt::LeftButton);

@@ -12,6 +12,13 @@ template <class Slot> bool Fill(Slot *slot, const TAnyHandler &handler) {
     return same != nullptr;
 }
 
+// `slot`, which the form found for `event` of `control`; refused when it found none.
+template <class Slot> Slot *Found(Slot *slot, const std::string &control, const char *event) {
+    if (!slot)
+        throw std::logic_error("control " + control + " of the layout has no " + event);
+    return slot;
+}
+
 } // namespace
 
 void BindHandlers(const std::map<std::string, TAnyHandler> &handlers,
@@ -30,4 +37,19 @@ void BindHandlers(const std::map<std::string, TAnyHandler> &handlers,
         if (std::none_of(bindings.begin(), bindings.end(),
                          [&](const TEventBinding &binding) { return binding.handler == name; }))
             throw std::logic_error("handler " + name + " is bound to nothing in the layout");
+}
+
+void BindLayoutEvents(const TLayout &layout, const std::map<std::string, TAnyHandler> &handlers,
+                      const TEventSlots &slots) {
+    std::vector<TEventBinding> bindings;
+    for (const TLayoutControl &control : layout.controls) {
+        const std::string name(control.name);
+        if (!control.onClick.empty())
+            bindings.push_back({name, "OnClick", std::string(control.onClick),
+                                Found(slots.onClick(control.name), name, "OnClick")});
+        if (!control.onKeyPress.empty())
+            bindings.push_back({name, "OnKeyPress", std::string(control.onKeyPress),
+                                Found(slots.onKeyPress(control.name), name, "OnKeyPress")});
+    }
+    BindHandlers(handlers, bindings);
 }

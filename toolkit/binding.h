@@ -3,12 +3,14 @@
 #pragma once
 
 #include "events.h"
+#include "layout.h"
 
 #include <algorithm>
 #include <initializer_list>
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <variant>
 #include <vector>
@@ -113,3 +115,23 @@ struct TEventBinding {
 // a handler that no binding takes.
 void BindHandlers(const std::map<std::string, TAnyHandler> &handlers,
                   const std::vector<TEventBinding> &bindings);
+
+// How a form finds the event of one of its controls by the control's layout
+// name: a button's OnClick, a field's OnKeyPress; null where it has no button
+// or field of that name.
+struct TEventSlots {
+    std::function<TNotifyEvent *(std::string_view button)> onClick;
+    std::function<TKeyPressEvent *(std::string_view field)> onKeyPress;
+};
+
+// Gives every control of `layout` the handler it names in OnClick or
+// OnKeyPress, its slot found by `slots`. Throws std::logic_error where the form
+// has no such slot, and as BindHandlers does.
+void BindLayoutEvents(const TLayout &layout, const std::map<std::string, TAnyHandler> &handlers,
+                      const TEventSlots &slots);
+
+// The slot `member` of `control`, null without a control: what a form's
+// TEventSlots give once they have found the control.
+template <class Control, class Slot> Slot *SlotOf(Control *control, Slot Control::*member) {
+    return control ? &(control->*member) : nullptr;
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "colorcode.h"
+#include "nativecolor.h"
 
 #include <initializer_list>
 
@@ -22,3 +23,12 @@ double ContrastRatio(TColor text, TColor background);
 // does, the one of them all, `preferred` included, that contrasts most (the
 // earlier on a tie), since the most readable text is then the best left.
 TColor ReadableColor(TColor preferred, TColor background, std::initializer_list<TColor> fallbacks);
+
+// The color to draw a label's text of `text` in on `background`: `text` where
+// it reads, else the theme's link color, else its window text (ReadableColor's
+// rule). `resolve` gives the plain color a native value paints on the platform,
+// a system color looked up in the theme.
+template <class Resolve> TColor ReadableTextColor(TColor text, TColor background, Resolve resolve) {
+    return ReadableColor(resolve(text), resolve(background),
+                         {resolve(clHotLight), resolve(clWindowText)});
+}

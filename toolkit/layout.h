@@ -52,3 +52,8 @@ struct TLayout {
     std::span<const TLayoutControl> controls;   // in their order of creation
     std::span<const std::string_view> tabOrder; // buttons and fields, first to last
 };
+
+// Throws std::logic_error for a tab stop of `layout` that names none of its
+// controls with a window (a color dialog has none), before a form makes any
+// window from it.
+void CheckTabOrder(const TLayout &layout);

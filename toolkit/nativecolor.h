@@ -8,6 +8,7 @@
 
 constexpr TColor clBtnFace = static_cast<TColor>(0xFF00000Fu);
 constexpr TColor clWindowText = static_cast<TColor>(0xFF000008u);
+constexpr TColor clHotLight = static_cast<TColor>(0xFF00001Au); // links
 constexpr TColor clBlack = 0x00000000;
 constexpr TColor clWhite = 0x00FFFFFF;
 

@@ -35,7 +35,7 @@ void TfrmMain::btnCloseClick(TObject *) {
 
 void TfrmMain::btnSelCClick(TObject *) {
     if (ColorDialog1->Execute())
-        Shape1->setColor(ColorDialog1->Color);
+        Shape1->SetColor(ColorDialog1->Color);
 }
 
 void TfrmMain::btnCH_DClick(TObject *) {
@@ -43,7 +43,7 @@ void TfrmMain::btnCH_DClick(TObject *) {
 }
 
 void TfrmMain::btnCH_UClick(TObject *) {
-    Shape1->setColor(CodeToColor(Edit1->Text()));
+    Shape1->SetColor(CodeToColor(Edit1->Text()));
 }
 
 // Runs before the field takes the key, so at five characters the one being

@@ -151,7 +151,7 @@ void TApplication::SetIcon(const std::string &name) {
     iconPath_ = QStringLiteral(":/icons/") + QString::fromStdString(name) + QStringLiteral(".png");
 }
 
-void TApplication::AddForm(std::unique_ptr<TForm> form) {
+void TApplication::OwnForm(std::unique_ptr<TForm> form) {
     form->setWindowIconText(title_);
     forms_.push_back(std::move(form));
 }

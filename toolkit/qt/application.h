@@ -33,7 +33,7 @@ public:
     template <class Form> void CreateForm(Form *&reference) {
         auto form = std::make_unique<Form>();
         reference = form.get();
-        AddForm(std::move(form));
+        OwnForm(std::move(form));
     }
     TForm *MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
 
@@ -44,7 +44,7 @@ public:
     void HandleException(const std::string &message);
 
 private:
-    void AddForm(std::unique_ptr<TForm> form);
+    void OwnForm(std::unique_ptr<TForm> form);
     // What must be in place before Qt starts; returns `argc` for QApplication.
     static int &BeforeQt(int &argc, char **argv);
 

@@ -3,19 +3,10 @@
 #include "colordialog.h"
 #include "controls.h"
 
-#include <QByteArray>
 #include <QRect>
 
-namespace {
-
-QByteArray Bytes(std::string_view text) {
-    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
-
 QString LayoutText(std::string_view utf8) {
-    return QString::fromUtf8(Bytes(utf8));
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
 QFont ToQFont(const TLayoutFont &font) {
@@ -35,17 +26,12 @@ QWidget *CreateControl(const TLayoutControl &control, QWidget *parent) {
     case TControlClass::Button: {
         auto *button = new TButton(parent);
         button->setText(LayoutText(control.text));
-        // The form binds the handler by this name.
-        if (!control.onClick.empty())
-            button->setProperty("OnClick", Bytes(control.onClick));
         widget = button;
         break;
     }
     case TControlClass::Edit: {
         auto *edit = new TEdit(parent);
         edit->setText(LayoutText(control.text));
-        if (!control.onKeyPress.empty())
-            edit->setProperty("OnKeyPress", Bytes(control.onKeyPress));
         widget = edit;
         break;
     }
@@ -53,16 +39,16 @@ QWidget *CreateControl(const TLayoutControl &control, QWidget *parent) {
         auto *label = new TLabel(parent);
         label->setText(LayoutText(control.text));
         if (control.fontColor)
-            label->setFontColor(*control.fontColor);
+            label->SetFontColor(*control.fontColor);
         if (control.autoSize)
-            label->setAutoSize(*control.autoSize);
+            label->SetAutoSize(*control.autoSize);
         widget = label;
         break;
     }
     case TControlClass::Shape: {
         auto *shape = new TShape(parent);
         if (control.color)
-            shape->setColor(*control.color);
+            shape->SetColor(*control.color);
         widget = shape;
         break;
     }

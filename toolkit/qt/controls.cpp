@@ -73,7 +73,7 @@ TLabel::TLabel(QWidget *parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
 }
 
-void TLabel::setFontColor(TColor color) {
+void TLabel::SetFontColor(TColor color) {
     fontColor_ = color;
     ShowReadableColor();
 }
@@ -91,10 +91,9 @@ void TLabel::ShowReadableColor() {
     QPalette colors = palette();
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         theme.setCurrentColorGroup(group);
-        const TColor shown = ReadableColor(FromQColor(ToQColor(fontColor_, theme)),
-                                           FromQColor(theme.color(backgroundRole)),
-                                           {FromQColor(theme.color(QPalette::Link)),
-                                            FromQColor(theme.color(QPalette::WindowText))});
+        const TColor shown =
+            ReadableTextColor(fontColor_, FromQColor(theme.color(backgroundRole)),
+                              [&](TColor color) { return FromQColor(ToQColor(color, theme)); });
         colors.setColor(group, QPalette::WindowText, ToQColor(shown, theme));
     }
     setPalette(colors); // no change, and so no new notice, when the colors stay
@@ -279,7 +278,7 @@ TShape::TShape(QWidget *parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void TShape::setColor(TColor color) {
+void TShape::SetColor(TColor color) {
     if (color == color_)
         return;
     const TColor before = std::exchange(color_, color);

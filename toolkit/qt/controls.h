@@ -28,8 +28,8 @@ protected:
 
 class TLabel : public QLabel {
     Q_OBJECT
-    Q_PROPERTY(int fontColor READ fontColor WRITE setFontColor)
-    Q_PROPERTY(bool autoSize READ autoSize WRITE setAutoSize)
+    Q_PROPERTY(int fontColor READ fontColor WRITE SetFontColor)
+    Q_PROPERTY(bool autoSize READ autoSize WRITE SetAutoSize)
 public:
     explicit TLabel(QWidget *parent = nullptr);
 
@@ -37,9 +37,9 @@ public:
     // against the window behind the label; else the theme's link color or its
     // window text, whichever first does. Chosen again when the theme changes.
     TColor fontColor() const { return fontColor_; }
-    void setFontColor(TColor color);
+    void SetFontColor(TColor color);
     bool autoSize() const { return autoSize_; }
-    void setAutoSize(bool on) { autoSize_ = on; }
+    void SetAutoSize(bool on) { autoSize_ = on; }
 
 protected:
     bool event(QEvent *event) override;
@@ -100,12 +100,12 @@ private:
 // stored whole, and a change repaints it at once.
 class TShape : public QWidget {
     Q_OBJECT
-    Q_PROPERTY(int color READ color WRITE setColor NOTIFY colorChanged)
+    Q_PROPERTY(int color READ color WRITE SetColor NOTIFY colorChanged)
 public:
     explicit TShape(QWidget *parent = nullptr);
 
     TColor color() const { return color_; }
-    void setColor(TColor color);
+    void SetColor(TColor color);
 
 signals:
     void colorChanged(int color);

@@ -12,7 +12,8 @@
 
 #include <stdexcept>
 
-TForm::TForm(const TLayout &layout, QWidget *parent) : QWidget(parent) {
+TForm::TForm(const TLayout &layout, QWidget *parent) : QWidget(parent), layout_(layout) {
+    CheckTabOrder(layout);
     setAutoFillBackground(true);
     setObjectName(LayoutText(layout.name));
     // The window is placed by its position rule, not by where it was drawn.
@@ -21,8 +22,8 @@ TForm::TForm(const TLayout &layout, QWidget *parent) : QWidget(parent) {
     setWindowTitle(LayoutText(layout.windowTitle));
     if (layout.font)
         setFont(ToQFont(*layout.font));
-    setColor(layout.color.value_or(color_));
-    setPosition(LayoutText(layout.position));
+    SetColor(layout.color.value_or(color_));
+    SetPosition(LayoutText(layout.position));
     for (const TLayoutControl &control : layout.controls)
         controls_.push_back(CreateControl(control, this));
     QWidget *previous = nullptr;
@@ -47,26 +48,22 @@ void TForm::Close() {
     close();
 }
 
-void TForm::setColor(TColor color) {
+void TForm::SetColor(TColor color) {
     color_ = color;
     QPalette colors = palette();
     colors.setColor(QPalette::Window, ToQColor(color, QGuiApplication::palette()));
     setPalette(colors);
 }
 
+template <class Control> Control *TForm::Find(std::string_view name) const {
+    return findChild<Control *>(LayoutText(name), Qt::FindDirectChildrenOnly);
+}
+
 void TForm::BindByName(const std::map<std::string, TAnyHandler> &handlers) {
-    std::vector<TEventBinding> bindings;
-    const auto named = [&](QObject *control, const char *event, auto *slot) {
-        const QByteArray name = control->property(event).toByteArray();
-        if (!name.isEmpty())
-            bindings.push_back(
-                {control->objectName().toStdString(), event, name.toStdString(), slot});
-    };
-    for (TButton *button : findChildren<TButton *>())
-        named(button, "OnClick", &button->OnClick);
-    for (TEdit *edit : findChildren<TEdit *>())
-        named(edit, "OnKeyPress", &edit->OnKeyPress);
-    BindHandlers(handlers, bindings);
+    BindLayoutEvents(
+        layout_, handlers,
+        {[this](std::string_view name) { return SlotOf(Find<TButton>(name), &TButton::OnClick); },
+         [this](std::string_view name) { return SlotOf(Find<TEdit>(name), &TEdit::OnKeyPress); }});
 }
 
 void TForm::setVisible(bool visible) {
@@ -112,7 +109,7 @@ bool TForm::event(QEvent *event) {
     case QEvent::ApplicationPaletteChange:
         // A system color is looked up again in the theme's new palette; set
         // again unchanged, the palette sends no further notice.
-        setColor(color_);
+        SetColor(color_);
         break;
     default:
         break;

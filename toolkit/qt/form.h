@@ -19,10 +19,10 @@
 class TForm : public QWidget {
     Q_OBJECT
     // The window's background, a native color value.
-    Q_PROPERTY(int color READ color WRITE setColor)
+    Q_PROPERTY(int color READ color WRITE SetColor)
     // "poScreenCenter": centred on the screen when first shown; else where the
     // window manager puts it.
-    Q_PROPERTY(QString position READ position WRITE setPosition)
+    Q_PROPERTY(QString position READ position WRITE SetPosition)
 public:
     // Builds the window and its controls from the layout's data.
     explicit TForm(const TLayout &layout, QWidget *parent = nullptr);
@@ -30,9 +30,9 @@ public:
     void Close();
 
     TColor color() const { return color_; }
-    void setColor(TColor color);
+    void SetColor(TColor color);
     QString position() const { return position_; }
-    void setPosition(const QString &position) { position_ = position; }
+    void SetPosition(const QString &position) { position_ = position; }
 
     // Whether a frame the window system puts around a window of this program
     // is taken as such: true when, taken out of the layout's outer size, it
@@ -62,11 +62,14 @@ protected:
 
 private:
     void BindByName(const std::map<std::string, TAnyHandler> &handlers);
+    // The layout's control `name` if it is a Control, else null.
+    template <class Control> Control *Find(std::string_view name) const;
     void RefitWhenFramed();
     void FitToFrame();
     // Centres the client area with `frame` around it, if the layout says so.
     void Place(const QMargins &frame);
 
+    TLayout layout_;                  // its data outlives the window
     std::vector<QWidget *> controls_; // as the layout creates them
     TColor color_ = clBtnFace;
     QString position_;

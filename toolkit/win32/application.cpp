@@ -116,7 +116,7 @@ void TApplication::ApplyIcon(TWindowHandle window) const {
         SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
 }
 
-void TApplication::Own(std::unique_ptr<TForm> form) {
+void TApplication::OwnForm(std::unique_ptr<TForm> form) {
     ApplyIcon(form->Handle());
     forms_.push_back(std::move(form));
 }

@@ -29,7 +29,7 @@ public:
     template <class Form> void CreateForm(Form *&reference) {
         auto form = std::make_unique<Form>();
         reference = form.get();
-        Own(std::move(form));
+        OwnForm(std::move(form));
     }
     TForm *MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
 
@@ -42,7 +42,7 @@ public:
     TWindowHandle Handle() const { return handle_; }
 
 private:
-    void Own(std::unique_ptr<TForm> form);
+    void OwnForm(std::unique_ptr<TForm> form);
     void ApplyIcon(TWindowHandle window) const;
 
     TWindowHandle handle_ = nullptr;

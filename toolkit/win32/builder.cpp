@@ -11,8 +11,8 @@ void Add(TComponents &made, std::unique_ptr<TControl> control) {
 
 } // namespace
 
-TComponents CreateControls(std::span<const TLayoutControl> controls, TWindowHandle parent,
-                           int firstId) {
+TComponents CreateComponents(std::span<const TLayoutControl> controls, TWindowHandle parent,
+                             int firstId) {
     TComponents made;
     int id = firstId;
     for (const TLayoutControl &control : controls) {

@@ -17,5 +17,5 @@ struct TComponents {
 // A new component of each of the layout's classes with the layout's values;
 // each control makes its child window under `parent`, with command ids from
 // `firstId` on. The form sizes, places and sets their fonts for its density.
-TComponents CreateControls(std::span<const TLayoutControl> controls, TWindowHandle parent,
-                           int firstId);
+TComponents CreateComponents(std::span<const TLayoutControl> controls, TWindowHandle parent,
+                             int firstId);

@@ -60,7 +60,7 @@ bool TColorDialog::Execute() {
     CHOOSECOLORW request{};
     request.lStructSize = sizeof request;
     request.hwndOwner = active;
-    request.rgbResult = static_cast<COLORREF>(Color) & 0x00FFFFFF;
+    request.rgbResult = ToColorRef(Color); // a system color as the system paints it
     request.lpCustColors = customColors_.data();
     // The hook only places the dialog; beyond what keeps the color, nothing else is asked of it.
     request.Flags = CC_RGBINIT | CC_ENABLEHOOK;
@@ -68,6 +68,6 @@ bool TColorDialog::Execute() {
     request.lCustData = reinterpret_cast<LPARAM>(active);
     if (!choose(&request))
         return false;
-    Color = static_cast<TColor>(request.rgbResult & 0x00FFFFFF);
+    Color = FromColorRef(request.rgbResult);
     return true;
 }

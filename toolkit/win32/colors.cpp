@@ -10,9 +10,11 @@ unsigned long ToColorRef(TColor color) {
     return PlainColor(color);
 }
 
-unsigned long ReadableTextColor(TColor text, TColor background) {
-    const auto plain = [](unsigned long colorRef) { return static_cast<TColor>(colorRef); };
-    return static_cast<unsigned long>(
-        ReadableColor(plain(ToColorRef(text)), plain(ToColorRef(background)),
-                      {plain(GetSysColor(COLOR_HOTLIGHT)), plain(GetSysColor(COLOR_WINDOWTEXT))}));
+TColor FromColorRef(unsigned long colorRef) {
+    return static_cast<TColor>(PlainColor(static_cast<TColor>(colorRef)));
+}
+
+unsigned long ReadableTextColorRef(TColor text, TColor background) {
+    return ToColorRef(ReadableTextColor(
+        text, background, [](TColor color) { return FromColorRef(ToColorRef(color)); }));
 }

@@ -7,8 +7,10 @@
 // system color of its low byte (GetSysColor); any other paints its low 24 bits.
 unsigned long ToColorRef(TColor color);
 
-// The COLORREF to draw a label's text of `text` on `background`: `text` where
-// it reads (4.5 : 1), else the system's link color (COLOR_HOTLIGHT), else its
-// window text color, whichever first reads. Decided by the colors themselves,
+// The plain color value of a COLORREF, top byte 0.
+TColor FromColorRef(unsigned long colorRef);
+
+// The COLORREF of ReadableTextColor's choice for a label's text of `text` on
+// `background`, on the system's colors. Decided by the colors themselves,
 // since not every system says when its high-contrast scheme is on.
-unsigned long ReadableTextColor(TColor text, TColor background);
+unsigned long ReadableTextColorRef(TColor text, TColor background);

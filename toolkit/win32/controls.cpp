@@ -171,7 +171,7 @@ TLabel::TLabel(const TLayoutControl &control, TWindowHandle parent, int id)
       fontColor_(control.fontColor.value_or(clWindowText)),
       autoSize_(control.autoSize.value_or(true)) {}
 
-void TLabel::setFontColor(TColor color) {
+void TLabel::SetFontColor(TColor color) {
     fontColor_ = color;
     if (Handle())
         InvalidateRect(Handle(), nullptr, TRUE);
@@ -182,7 +182,7 @@ LRESULT TLabel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return TControl::WindowProc(message, wParam, lParam);
     // The form's color comes with the message.
     SetTextColor(reinterpret_cast<HDC>(wParam),
-                 ReadableTextColor(fontColor_, static_cast<TColor>(lParam)));
+                 ReadableTextColorRef(fontColor_, static_cast<TColor>(lParam)));
     return 0;
 }
 
@@ -308,7 +308,7 @@ TShape::TShape(const TLayoutControl &control, TWindowHandle parent, int id)
     : TControl(control, parent, id, ShapeClass(), 0, 0, control.accessibleName),
       color_(control.color.value_or(clWhite)) {}
 
-void TShape::setColor(TColor color) {
+void TShape::SetColor(TColor color) {
     if (color == color_)
         return;
     color_ = color;

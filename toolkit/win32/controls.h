@@ -110,7 +110,7 @@ public:
     TLabel(const TLayoutControl &control, TWindowHandle parent, int id);
 
     TColor fontColor() const { return fontColor_; }
-    void setFontColor(TColor color);
+    void SetFontColor(TColor color);
     // On: the label takes the size of its text in its font.
     bool autoSize() const { return autoSize_; }
 
@@ -159,7 +159,7 @@ public:
     TShape(const TLayoutControl &control, TWindowHandle parent, int id);
 
     TColor color() const { return color_; }
-    void setColor(TColor color);
+    void SetColor(TColor color);
 
     long AccessibleRole() const override;
     // The color as "↓" would write it, as on Linux.

@@ -29,112 +29,107 @@ struct TForm::TResources {
     HBRUSH brush = nullptr;
 };
 
-// The window procedure of forms.
-struct TFormWindow {
-    static void Register() {
-        static const bool registered = (RegisterWindowClass(kFormClass, Form), true);
-        (void)registered;
+LRESULT CALLBACK TForm::Procedure(HWND window, UINT message, WPARAM wParam,
+                                  LPARAM lParam) noexcept {
+    if (message == WM_NCCREATE) {
+        auto *form =
+            static_cast<TForm *>(reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams);
+        form->handle_ = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
     }
-
-    static LRESULT CALLBACK Form(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
-        if (message == WM_NCCREATE) {
-            auto *form =
-                static_cast<TForm *>(reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams);
-            form->handle_ = window;
-            SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-        }
-        auto *form = reinterpret_cast<TForm *>(GetWindowLongPtrW(window, GWLP_USERDATA));
-        if (!form)
-            return DefWindowProcW(window, message, wParam, lParam);
-        switch (message) {
-        case WM_ERASEBKGND: {
-            RECT client;
-            GetClientRect(window, &client);
-            FillRect(reinterpret_cast<HDC>(wParam), &client, form->resources_->brush);
-            return 1;
-        }
-        case WM_CTLCOLORSTATIC:
-            SetBkColor(reinterpret_cast<HDC>(wParam), ToColorRef(form->color_));
-            // A label picks the color its text reads in on the form's color,
-            // passed where the message named the label.
-            Reflect(window, reinterpret_cast<HWND>(lParam), message, wParam, form->color_);
-            return reinterpret_cast<LRESULT>(form->resources_->brush);
-        case WM_CTLCOLORBTN:
-            return reinterpret_cast<LRESULT>(form->resources_->brush);
-        case WM_COMMAND: // a control's notification is its own to handle
-            Reflect(window, reinterpret_cast<HWND>(lParam), message, wParam, lParam);
-            return 0;
-        case WM_ACTIVATE:
-            if (LOWORD(wParam) == WA_INACTIVE) {
-                const HWND focus = GetFocus();
-                if (focus && IsChild(window, focus))
-                    form->focus_ = focus;
-            } else if (!HIWORD(wParam)) {
-                RestoreFocus(*form);
-            }
-            return 0;
-        case WM_SETFOCUS:
-            RestoreFocus(*form);
-            return 0;
-        case WM_CLOSE:
-            ShowWindow(window, SW_HIDE);
-            if (Application && Application->MainForm() == form)
-                PostQuitMessage(0);
-            return 0;
-        case WM_SYSCOMMAND:
-            // The taskbar entry belongs to the application window, which owns
-            // the form: minimizing goes through it, and hides the form with it.
-            if ((wParam & 0xFFF0) == SC_MINIMIZE) {
-                if (const HWND owner = GetWindow(window, GW_OWNER)) {
-                    ShowWindow(owner, SW_MINIMIZE);
-                    return 0;
-                }
-            }
-            break;
-        case WM_DPICHANGED: {
-            form->ApplyDpi(HIWORD(wParam));
-            const auto *suggested = reinterpret_cast<const RECT *>(lParam);
-            SetWindowPos(window, nullptr, suggested->left, suggested->top,
-                         suggested->right - suggested->left, suggested->bottom - suggested->top,
-                         SWP_NOZORDER | SWP_NOACTIVATE);
-            return 0;
-        }
-        // New system colors: a new brush, and the labels' colors decided again.
-        case WM_SYSCOLORCHANGE:
-        case WM_THEMECHANGED:
-            form->ApplyDpi(form->dpi_);
-            RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-            break;
-        default:
-            break;
-        }
+    // None before WM_NCCREATE, nor once the form is gone.
+    auto *form = reinterpret_cast<TForm *>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!form)
         return DefWindowProcW(window, message, wParam, lParam);
-    }
+    return form->WindowProc(message, wParam, lParam);
+}
 
-    static void RestoreFocus(TForm &form) {
-        HWND target = form.focus_;
-        // The control's own visibility: while a minimised window is restored,
-        // the form itself is not shown yet, and IsWindowVisible says no for all.
-        if (!target || !IsChild(form.handle_, target) || !IsWindowEnabled(target) ||
-            !(GetWindowLongPtrW(target, GWL_STYLE) & WS_VISIBLE)) {
-            const TControl *first = form.FocusOnActivation();
-            target = first ? first->Handle() : nullptr;
+LRESULT TForm::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_ERASEBKGND: {
+        RECT client;
+        GetClientRect(handle_, &client);
+        FillRect(reinterpret_cast<HDC>(wParam), &client, resources_->brush);
+        return 1;
+    }
+    case WM_CTLCOLORSTATIC:
+        SetBkColor(reinterpret_cast<HDC>(wParam), ToColorRef(color_));
+        // A label picks the color its text reads in on the form's color,
+        // passed where the message named the label.
+        Reflect(handle_, reinterpret_cast<HWND>(lParam), message, wParam, color_);
+        return reinterpret_cast<LRESULT>(resources_->brush);
+    case WM_CTLCOLORBTN:
+        return reinterpret_cast<LRESULT>(resources_->brush);
+    case WM_COMMAND: // a control's notification is its own to handle
+        Reflect(handle_, reinterpret_cast<HWND>(lParam), message, wParam, lParam);
+        return 0;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            const HWND focus = GetFocus();
+            if (focus && IsChild(handle_, focus))
+                focus_ = focus;
+        } else if (!HIWORD(wParam)) {
+            RestoreFocus();
         }
-        if (target)
-            SetFocus(target);
+        return 0;
+    case WM_SETFOCUS:
+        RestoreFocus();
+        return 0;
+    case WM_CLOSE:
+        ShowWindow(handle_, SW_HIDE);
+        if (Application && Application->MainForm() == this)
+            PostQuitMessage(0);
+        return 0;
+    case WM_SYSCOMMAND:
+        // The taskbar entry belongs to the application window, which owns
+        // the form: minimizing goes through it, and hides the form with it.
+        if ((wParam & 0xFFF0) == SC_MINIMIZE) {
+            if (const HWND owner = GetWindow(handle_, GW_OWNER)) {
+                ShowWindow(owner, SW_MINIMIZE);
+                return 0;
+            }
+        }
+        break;
+    case WM_DPICHANGED: {
+        ApplyDpi(HIWORD(wParam));
+        const auto *suggested = reinterpret_cast<const RECT *>(lParam);
+        SetWindowPos(handle_, nullptr, suggested->left, suggested->top,
+                     suggested->right - suggested->left, suggested->bottom - suggested->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
     }
-};
+    // New system colors: a new brush, and the labels' colors decided again.
+    case WM_SYSCOLORCHANGE:
+    case WM_THEMECHANGED:
+        ApplyDpi(dpi_);
+        RedrawWindow(handle_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcW(handle_, message, wParam, lParam);
+}
 
-TForm::TForm(const TLayout &layout) : resources_(std::make_unique<TResources>()) {
+void TForm::RestoreFocus() {
+    HWND target = focus_;
+    // The control's own visibility: while a minimised window is restored,
+    // the form itself is not shown yet, and IsWindowVisible says no for all.
+    if (!target || !IsChild(handle_, target) || !IsWindowEnabled(target) ||
+        !(GetWindowLongPtrW(target, GWL_STYLE) & WS_VISIBLE)) {
+        const TControl *first = FocusOnActivation();
+        target = first ? first->Handle() : nullptr;
+    }
+    if (target)
+        SetFocus(target);
+}
+
+TForm::TForm(const TLayout &layout) : layout_(layout), resources_(std::make_unique<TResources>()) {
     Build(layout);
     // Checked before any window is made, so that none outlives a form that fails here.
-    for (std::string_view name : layout.tabOrder)
-        if (std::none_of(layout.controls.begin(), layout.controls.end(), [&](const auto &control) {
-                return control.name == name && control.kind != TControlClass::ColorDialog;
-            }))
-            throw std::logic_error("tab stop " + std::string(name) + " names no control");
+    CheckTabOrder(layout);
 
-    TFormWindow::Register();
+    static const bool registered = (RegisterWindowClass(kFormClass, Procedure), true);
+    (void)registered;
     const HWND owner = Application ? Application->Handle() : nullptr;
     // Made on the primary monitor, so that its density is the one it opens at.
     CreateWindowExW(0, kFormClass, caption_.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 0,
@@ -169,16 +164,10 @@ void TForm::Build(const TLayout &layout) {
     font_ = layout.font.value_or(font_);
     color_ = layout.color.value_or(color_);
     centred_ = layout.position == "poScreenCenter";
-    for (const TLayoutControl &child : layout.controls) {
-        if (!child.onClick.empty())
-            onClick_.emplace_back(child.name, child.onClick);
-        if (!child.onKeyPress.empty())
-            onKeyPress_.emplace_back(child.name, child.onKeyPress);
-    }
 }
 
 void TForm::CreateControls(const TLayout &layout) {
-    TComponents made = ::CreateControls(layout.controls, handle_, kFirstControlId);
+    TComponents made = CreateComponents(layout.controls, handle_, kFirstControlId);
     components_ = std::move(made.all);
     controls_ = std::move(made.windows);
     for (const TControl *control : controls_)
@@ -201,9 +190,8 @@ void TForm::ApplyDpi(unsigned dpi) {
     dpi_ = dpi ? dpi : 96;
     auto fresh = std::make_unique<TResources>();
     fresh->windowFont = TGdiObject(MakeFont(font_, font_, dpi_));
-    if (color_ < 0) {
-        fresh->brush =
-            GetSysColorBrush(static_cast<int>(static_cast<std::uint32_t>(color_) & 0xFF));
+    if (IsSystemColor(color_)) {
+        fresh->brush = GetSysColorBrush(SystemColorIndex(color_));
     } else {
         fresh->background = TGdiObject(CreateSolidBrush(ToColorRef(color_)));
         fresh->brush = static_cast<HBRUSH>(fresh->background.get());
@@ -247,7 +235,7 @@ void TForm::Close() {
     SendMessageW(handle_, WM_CLOSE, 0, 0);
 }
 
-void TForm::BindControls(std::initializer_list<TControlField> fields) {
+void TForm::BindControls(const std::vector<TControlField> &fields) {
     std::vector<TComponent *> controls;
     for (const auto &component : components_)
         controls.push_back(component.get());
@@ -255,17 +243,16 @@ void TForm::BindControls(std::initializer_list<TControlField> fields) {
                [](const TComponent &component) { return component.Name(); });
 }
 
-void TForm::BindByName(std::map<std::string, TAnyHandler> handlers) {
-    const auto control = [&](const std::string &name) -> TComponent & {
-        return **std::find_if(components_.begin(), components_.end(),
-                              [&](const auto &component) { return component->Name() == name; });
-    };
-    std::vector<TEventBinding> bindings;
-    for (const auto &[name, handler] : onClick_)
-        bindings.push_back(
-            {name, "OnClick", handler, &static_cast<TButton &>(control(name)).OnClick});
-    for (const auto &[name, handler] : onKeyPress_)
-        bindings.push_back(
-            {name, "OnKeyPress", handler, &static_cast<TEdit &>(control(name)).OnKeyPress});
-    BindHandlers(handlers, bindings);
+template <class Control> Control *TForm::Find(std::string_view name) const {
+    const auto found =
+        std::find_if(components_.begin(), components_.end(),
+                     [&](const auto &component) { return component->Name() == name; });
+    return found == components_.end() ? nullptr : dynamic_cast<Control *>(found->get());
+}
+
+void TForm::BindByName(const std::map<std::string, TAnyHandler> &handlers) {
+    BindLayoutEvents(
+        layout_, handlers,
+        {[this](std::string_view name) { return SlotOf(Find<TButton>(name), &TButton::OnClick); },
+         [this](std::string_view name) { return SlotOf(Find<TEdit>(name), &TEdit::OnKeyPress); }});
 }

@@ -9,6 +9,7 @@
 #include "handle.h"
 #include "layout.h"
 
+#include <cstdint>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -36,7 +37,7 @@ protected:
     // Fills each field with the layout's control of that name. Throws
     // std::logic_error for an unknown name, a control of another class, or a
     // control of the layout that no field takes.
-    void BindControls(std::initializer_list<TControlField> fields);
+    void BindControls(const std::vector<TControlField> &fields);
 
     // Gives every control the handler its layout names in OnClick or OnKeyPress.
     // Throws std::logic_error when a name is unknown or a handler goes unused.
@@ -45,21 +46,33 @@ protected:
     }
 
 private:
-    friend struct TFormWindow;
     struct TResources; // fonts and brush, at the current density
 
-    void BindByName(std::map<std::string, TAnyHandler> handlers);
+    // The form window's procedure: passes each message to the form the window
+    // was made for, found from its GWLP_USERDATA.
+    static std::intptr_t __stdcall Procedure(TWindowHandle window, unsigned message,
+                                             std::uintptr_t wParam, std::intptr_t lParam) noexcept;
+    // Handles a message of the form's window as Windows passes it (UINT, WPARAM,
+    // LPARAM; LRESULT) without <windows.h>, the notifications its controls send
+    // it included; what it does not handle goes on to DefWindowProc.
+    std::intptr_t WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
+    // Gives the focus back to the control that had it, else to the first tab stop.
+    void RestoreFocus();
+
+    void BindByName(const std::map<std::string, TAnyHandler> &handlers);
+    // The layout's control `name` if it is a Control, else null.
+    template <class Control> Control *Find(std::string_view name) const;
     void Build(const TLayout &layout);
     void CreateControls(const TLayout &layout);
     // Sizes, places and sets the fonts of everything for `dpi`.
     void ApplyDpi(unsigned dpi);
     void PlaceOnScreen();
 
+    TLayout layout_; // its data outlives the window
     TWindowHandle handle_ = nullptr;
     std::vector<std::unique_ptr<TComponent>> components_; // as the layout creates them
     std::vector<TControl *> controls_;                    // those of them with a window
     std::vector<TControl *> tabOrder_;
-    std::vector<std::pair<std::string, std::string>> onClick_, onKeyPress_; // control, handler
     std::wstring caption_;
     TLayoutFont font_{"MS Sans Serif", 8, false};
     TColor color_ = clBtnFace;

@@ -55,7 +55,7 @@ TEST_CASE("a screen reader hears the swatch's code, is told when it changes, and
     IAccessible *object = AccessibleOf(swatch);
     CHECK(ValueOf(object) == "FFFFFF");
 
-    form->Shape1->setColor(0x000000FF);
+    form->Shape1->SetColor(0x000000FF);
     Pump();
     CHECK(ValueOf(object) == "0000FF");
     const auto told = [&](DWORD event) {
@@ -63,7 +63,7 @@ TEST_CASE("a screen reader hears the swatch's code, is told when it changes, and
     };
     CHECK(told(EVENT_OBJECT_VALUECHANGE) == 1);
     CHECK(told(EVENT_OBJECT_DESCRIPTIONCHANGE) == 1);
-    form->Shape1->setColor(0x000000FF); // the same color: no change to tell
+    form->Shape1->SetColor(0x000000FF); // the same color: no change to tell
     Pump();
     CHECK(told(EVENT_OBJECT_VALUECHANGE) == 1);
 

@@ -1,6 +1,7 @@
 // The color dialog: its first color, its place, OK and Cancel.
 #include "testform.h"
 
+#include "nativecolor.h"
 #include "placement.h"
 
 TEST_SUITE_BEGIN("colordialog");
@@ -75,5 +76,31 @@ TEST_CASE("the color dialog opens at its last color, placed by the rule; Cancel 
     REQUIRE(confirm.found);
     CHECK(form.ColorDialog1->Color == 0x00123456);
     CHECK(IsWindowEnabled(form.Handle()));
+}
+TEST_CASE("the color dialog opens at a system color as the system paints it; Cancel keeps it") {
+    struct Row {
+        const char *name;
+        TColor color;
+        COLORREF shown;
+    };
+    const Row rows[] = {
+        {"button face", clBtnFace, GetSysColor(COLOR_BTNFACE)},
+        {"window text", clWindowText, GetSysColor(COLOR_WINDOWTEXT)},
+        {"a plain color, blue-green-red", 0x00123456, RGB(0x56, 0x34, 0x12)},
+    };
+    TTestForm form;
+    ShowWindow(form.Handle(), SW_SHOW);
+    SetForegroundWindow(form.Handle());
+    Pump();
+    for (const Row &row : rows) {
+        INFO(row.name);
+        form.ColorDialog1->Color = row.color;
+        TDialogUser cancel;
+        cancel.button = IDCANCEL;
+        CHECK_FALSE(RunDialog(*form.ColorDialog1, cancel));
+        REQUIRE(cancel.found);
+        CHECK(RGB(cancel.red, cancel.green, cancel.blue) == row.shown);
+        CHECK(form.ColorDialog1->Color == row.color);
+    }
 }
 TEST_SUITE_END();

@@ -184,7 +184,7 @@ TEST_CASE("a label's new font color is painted at once") {
     Pump();
     const COLORREF maroon = RGB(128, 0, 0);
     REQUIRE(DrawnText(form.Label1->Handle()).text != maroon);
-    form.Label1->setFontColor(0x00000080);
+    form.Label1->SetFontColor(0x00000080);
     CHECK(form.Label1->fontColor() == 0x00000080);
     Pump();
     const TDrawnText drawn = DrawnText(form.Label1->Handle());

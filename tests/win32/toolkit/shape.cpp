@@ -18,7 +18,7 @@ TEST_CASE("the swatch keeps any value and paints a system color as the system do
         {"pure red", 0x000000FF}, {"button face", clBtnFace}, {"top byte", 0x12800000}};
     for (const Row &row : rows) {
         CAPTURE(row.name);
-        form.Shape1->setColor(row.color);
+        form.Shape1->SetColor(row.color);
         CHECK(form.Shape1->color() == row.color);
         const HDC dc = GetDC(form.Shape1->Handle());
         CHECK(GetPixel(dc, 30, 30) == ToColorRef(row.color));
