@@ -25,6 +25,44 @@ public:
     void Retire() { destroy(); }
 };
 
+// Orca takes whatever holds the focus in a window it is told is now active as
+// where the listener already is, and says nothing of it: when the activation
+// reached it before the dialog's own focus event, the first control went
+// unsaid. So the dialog holds the focus itself until it is active, and its
+// first control takes it a turn of the loop later, a move Orca follows.
+class FirstFocusOnceActive : public QObject {
+public:
+    explicit FirstFocusOnceActive(QWidget &dialog) : QObject(&dialog), dialog_(dialog) {
+        dialog.setFocus();
+        dialog.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::WindowActivate) {
+            dialog_.removeEventFilter(this);
+            QMetaObject::invokeMethod(
+                this, [this] { FocusFirst(); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    // The first control Tab reaches, unless the user has moved the focus meanwhile.
+    void FocusFirst() {
+        if (QApplication::focusWidget() != &dialog_)
+            return;
+        for (QWidget *w = dialog_.nextInFocusChain(); w != &dialog_; w = w->nextInFocusChain()) {
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) {
+                w->setFocus(Qt::TabFocusReason);
+                return;
+            }
+        }
+    }
+
+    QWidget &dialog_;
+};
+
 } // namespace
 
 bool TColorDialog::Execute() {
@@ -33,6 +71,7 @@ bool TColorDialog::Execute() {
     last_ = dialog;
     dialog->setOption(QColorDialog::DontUseNativeDialog);
     Place(*dialog);
+    new FirstFocusOnceActive(*dialog);
     const bool confirmed = RunModal(*dialog) == QDialog::Accepted;
     if (confirmed)
         Color = FromQColor(dialog->selectedColor());
