@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <string>
 
 namespace {
 
@@ -30,27 +29,6 @@ xcb_atom_t Atom(xcb_connection_t *x, const char *name) {
 xcb_atom_t FrameExtents(xcb_connection_t *x) {
     static const xcb_atom_t atom = Atom(x, "_NET_FRAME_EXTENTS");
     return atom;
-}
-
-// The name the running X window manager gives itself, empty without one.
-std::string WindowManagerName(xcb_connection_t *x) {
-    auto property = [x](xcb_window_t window, xcb_atom_t name, xcb_atom_t type) {
-        const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
-            xcb_get_property_reply(x, xcb_get_property(x, false, window, name, type, 0, 64),
-                                   nullptr),
-            &std::free);
-        if (!reply || reply->type != type)
-            return std::string();
-        return std::string(static_cast<const char *>(xcb_get_property_value(reply.get())),
-                           xcb_get_property_value_length(reply.get()));
-    };
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
-    const std::string check = property(root, Atom(x, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
-    if (check.size() != sizeof(xcb_window_t))
-        return {};
-    xcb_window_t manager;
-    std::memcpy(&manager, check.data(), sizeof manager);
-    return property(manager, Atom(x, "_NET_WM_NAME"), Atom(x, "UTF8_STRING"));
 }
 
 } // namespace
@@ -98,13 +76,7 @@ void RequestFrame(const QWidget &window) {
 }
 
 void MapUntied(QWidget &window) {
-    xcb_connection_t *x = X();
-    if (!x || window.isVisible() || !window.parentWidget())
-        return;
-    // Only weston's needs it. Mutter moves a modal dialog that is transient
-    // for no window it manages out of the focused window's way whenever it
-    // does not give it the focus at once.
-    if (WindowManagerName(x) != "Weston WM")
+    if (!X() || window.isVisible() || !window.parentWidget())
         return;
     // Made now, where it stands, and with no native window forced on its owner's controls.
     window.createWinId();

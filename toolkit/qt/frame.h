@@ -21,11 +21,9 @@ std::optional<QMargins> KnownFrame(const QWidget &window);
 // it will put around it.
 void RequestFrame(const QWidget &window);
 
-// Under weston's X window manager, which places a window transient for
-// another itself and takes the place of any other only as it is made, has the
-// not yet shown `window` mapped transient for the program's group, not for the
-// window it belongs to; weston keeps a group's dialogs above the group. Other
-// window managers take a dialog's place as asked.
+// On X, has the not yet shown `window` mapped transient for the program's
+// group, not for the window it belongs to. Window managers that stack a
+// group's dialogs above the group keep it above that window all the same.
 void MapUntied(QWidget &window);
 
 // Calls `changed` each time an X window manager publishes or changes the frame
