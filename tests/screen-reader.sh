@@ -30,21 +30,21 @@ case $desktop in
 esac
 
 start_x11
-SANDBOX=$(mktemp -d) # removed on exit
+SANDBOX=$(mktemp -d -p "$TEST_TMP" sandbox.XXXXXX)
 reader=$SANDBOX/reader
 mkdir -p "$reader"/{home,config,data,cache,runtime}
 chmod 700 "$reader/runtime"
 # Orca and speech-dispatcher end with the test, speech-dispatcher's modules
-# with it.
+# with it. Orca asked to end has been seen still running five seconds later:
+# each is given that long, then killed, before the harness stops the rest.
 stop_reader() {
     local pid
     for pid in ${ORCA_PID:-} ${SPEECHD_PID:-}; do
         kill "$pid" 2>/dev/null || continue
-        for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-        kill -9 "$pid" 2>/dev/null || true
+        poll '! running "$pid"' 5 || kill -9 "$pid" 2>/dev/null || true
     done
 }
-eval "$(trap -p EXIT | sed "s/^trap -- '/trap -- 'stop_reader; /")"
+at_exit stop_reader
 
 # The program and Orca both run in Japanese; where ja_JP.UTF-8 is not
 # generated it is made for this test alone.
@@ -92,6 +92,7 @@ in_reader_home=(env HOME="$reader/home" XDG_CONFIG_HOME="$reader/config" XDG_DAT
     --communication-method unix_socket --socket-path "$socket" --log-dir "$reader" \
     --pid-file "$reader/speechd.pid" >"$reader/speechd.stderr" 2>&1 &
 SPEECHD_PID=$!
+STARTED+=("$SPEECHD_PID")
 wait_for '[[ -S "$socket" ]]' "speech-dispatcher's socket"
 
 log=$reader/orca.log
@@ -102,6 +103,7 @@ printf '%s\n' 'from orca import debug' 'if debug.debugFile:' \
     '    debug.debugFile.reconfigure(line_buffering=True)' >"$reader/data/orca/orca-customizations.py"
 "${japanese[@]}" "${in_reader_home[@]:1}" orca --debug-file="$log" >"$reader/orca.stderr" 2>&1 &
 ORCA_PID=$!
+STARTED+=("$ORCA_PID")
 
 # What Orca said after byte OFFSET of its log, one utterance a line (Orca 48
 # puts a space between the text and its voice).
