@@ -30,21 +30,21 @@ case $desktop in
 esac
 
 start_x11
-SANDBOX=$(mktemp -d) # removed on exit
+SANDBOX=$(mktemp -d -p "$TEST_TMP" sandbox.XXXXXX)
 reader=$SANDBOX/reader
 mkdir -p "$reader"/{home,config,data,cache,runtime}
 chmod 700 "$reader/runtime"
 # Orca and speech-dispatcher end with the test, speech-dispatcher's modules
-# with it.
+# with it. Orca asked to end has been seen still running five seconds later:
+# each is given that long, then killed, before the harness stops the rest.
 stop_reader() {
     local pid
     for pid in ${ORCA_PID:-} ${SPEECHD_PID:-}; do
         kill "$pid" 2>/dev/null || continue
-        for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-        kill -9 "$pid" 2>/dev/null || true
+        poll '! running "$pid"' 5 || kill -9 "$pid" 2>/dev/null || true
     done
 }
-eval "$(trap -p EXIT | sed "s/^trap -- '/trap -- 'stop_reader; /")"
+at_exit stop_reader
 
 # The program and Orca both run in Japanese; where ja_JP.UTF-8 is not
 # generated it is made for this test alone.
@@ -73,7 +73,7 @@ else:
     print(Atk.role_get_localized_name(Atk.role_for_name(Atspi.role_get_name(role))))' "$1"
 }
 frame=$(role_name FRAME) text=$(role_name TEXT) button=$(role_name PUSH_BUTTON)
-alert=$(role_name ALERT) dialog=$(role_name DIALOG)
+alert=$(role_name ALERT) dialog=$(role_name DIALOG) notification=$(role_name NOTIFICATION)
 [[ $button != "push button" ]] || fail "Orca's role names are not in Japanese"
 
 # speech-dispatcher as installed, its sound written to a file through ALSA's
@@ -92,6 +92,7 @@ in_reader_home=(env HOME="$reader/home" XDG_CONFIG_HOME="$reader/config" XDG_DAT
     --communication-method unix_socket --socket-path "$socket" --log-dir "$reader" \
     --pid-file "$reader/speechd.pid" >"$reader/speechd.stderr" 2>&1 &
 SPEECHD_PID=$!
+STARTED+=("$SPEECHD_PID")
 wait_for '[[ -S "$socket" ]]' "speech-dispatcher's socket"
 
 log=$reader/orca.log
@@ -102,6 +103,7 @@ printf '%s\n' 'from orca import debug' 'if debug.debugFile:' \
     '    debug.debugFile.reconfigure(line_buffering=True)' >"$reader/data/orca/orca-customizations.py"
 "${japanese[@]}" "${in_reader_home[@]:1}" orca --debug-file="$log" >"$reader/orca.stderr" 2>&1 &
 ORCA_PID=$!
+STARTED+=("$ORCA_PID")
 
 # What Orca said after byte OFFSET of its log, one utterance a line (Orca 48
 # puts a space between the text and its voice).
@@ -178,9 +180,11 @@ if ((qt_minor >= 8)); then
     # Qt 6.8 announces it.
     step "Enter on ↑" Return "色見本 0000FF"
 else
-    # Before 6.8 the focused button holds it as its description, which Orca
-    # reads where the listener asks where the focus is.
-    step "Enter on ↑" "Return KP_Enter" "↑ $button 色見本 0000FF."
+    # Before 6.8 it appears as a notification, and the focused button holds
+    # it as its description, which Orca reads where the listener asks where
+    # the focus is.
+    step "Enter on ↑" Return "$notification 色見本 0000FF"
+    step "where am I" KP_Enter "↑ $button 色見本 0000FF."
 fi
 step "review of the swatch" "KP_Subtract KP_Home" "色見本 0000FF*"
 step "out of review, to the field" "KP_Subtract shift+Tab shift+Tab shift+Tab" "色コード $text."

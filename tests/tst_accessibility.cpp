@@ -41,6 +41,10 @@ void Record(QAccessibleEvent *event) {
     case QAccessible::ValueChanged:
         told << "value " + name;
         break;
+    case QAccessible::ObjectShow:
+        if (source && source->role() == QAccessible::Notification)
+            told << "notification " + name;
+        break;
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     case QAccessible::Announcement:
         told << "announcement " + name + ": " +
@@ -85,6 +89,7 @@ private slots:
     void errorBoxIsAnAlert();
     void closedDialogStillAnswers_data();
     void closedDialogStillAnswers();
+    void dialogFocusFollowsItsActivation();
 
 private:
     std::unique_ptr<TfrmMain> form;
@@ -190,8 +195,10 @@ void TestAccessibility::colorChangeIsTold() {
     expected << "announcement 色見本: 色見本 0000FF";
     QCOMPARE(told, expected);
 #else
-    // Held by the focused button's description until the focus leaves it.
-    expected << "description ↑: 色見本 0000FF";
+    // Shown as a notification, and held by the focused button's description
+    // until the focus leaves it.
+    expected << "notification 色見本 0000FF"
+             << "description ↑: 色見本 0000FF";
     QCOMPARE(told, expected);
     form->btnSelC->setFocus();
     QTRY_COMPARE(form->btnCH_U->accessibleDescription(), QString("色コードの色を色見本に塗ります"));
@@ -267,6 +274,72 @@ void TestAccessibility::closedDialogStillAnswers() {
     QAccessibleInterface *application = Of(qApp);
     for (int i = 0; i < application->childCount(); ++i)
         QVERIFY2(application->child(i)->object() != shown, "the closed window is still listed");
+}
+
+namespace {
+
+// What holds the focus once the window system's activation of `dialog` has
+// been handled, one turn of the event loop after it: "dialog" for the dialog
+// itself, else the focused widget's class.
+class AfterActivation : public QObject {
+public:
+    explicit AfterActivation(QWidget &dialog) : dialog_(dialog) { dialog.installEventFilter(this); }
+    QString seen;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::WindowActivate && seen.isEmpty()) {
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    const QWidget *focus = QApplication::focusWidget();
+                    seen = focus == &dialog_ ? "dialog"
+                           : focus           ? focus->metaObject()->className()
+                                             : "nothing";
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QWidget &dialog_;
+};
+
+// The first widget Tab reaches in `dialog`.
+QWidget *FirstInTabOrder(QWidget &dialog) {
+    for (QWidget *w = dialog.nextInFocusChain(); w != &dialog; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled())
+            return w;
+    return nullptr;
+}
+
+} // namespace
+
+// A screen reader told of the dialog's activation after its first control took
+// the focus takes that control as already said. So the dialog holds the focus
+// itself through its activation, and the first control takes it afterwards.
+void TestAccessibility::dialogFocusFollowsItsActivation() {
+    QString atActivation;
+    QWidget *focused = nullptr, *first = nullptr;
+    ScriptedDialogs dialogs([&](QDialog &dialog) {
+        AfterActivation probe(dialog);
+        dialog.show();
+        dialog.activateWindow();
+        const bool moved = QTest::qWaitFor([&] {
+            const QWidget *focus = QApplication::focusWidget();
+            return !probe.seen.isEmpty() && focus && focus != &dialog && dialog.isAncestorOf(focus);
+        });
+        atActivation = probe.seen;
+        focused = moved ? QApplication::focusWidget() : nullptr;
+        first = FirstInTabOrder(dialog);
+        return int(QDialog::Rejected);
+    });
+    QTest::mouseClick(form->btnSelC, Qt::LeftButton);
+    QCOMPARE(dialogs.count(), 1);
+    QCOMPARE(atActivation, QString("dialog"));
+    QVERIFY2(focused, "no control of the dialog took the focus");
+    QCOMPARE(focused, first);
 }
 
 TAVRELLO_TEST_MAIN(TestAccessibility)

@@ -25,6 +25,44 @@ public:
     void Retire() { destroy(); }
 };
 
+// Orca takes whatever holds the focus in a window it is told is now active as
+// where the listener already is, and says nothing of it: when the activation
+// reached it before the dialog's own focus event, the first control went
+// unsaid. So the dialog holds the focus itself until it is active, and its
+// first control takes it a turn of the loop later, a move Orca follows.
+class FirstFocusOnceActive : public QObject {
+public:
+    explicit FirstFocusOnceActive(QWidget &dialog) : QObject(&dialog), dialog_(dialog) {
+        dialog.setFocus();
+        dialog.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::WindowActivate) {
+            dialog_.removeEventFilter(this);
+            QMetaObject::invokeMethod(
+                this, [this] { FocusFirst(); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    // The first control Tab reaches, unless the user has moved the focus meanwhile.
+    void FocusFirst() {
+        if (QApplication::focusWidget() != &dialog_)
+            return;
+        for (QWidget *w = dialog_.nextInFocusChain(); w != &dialog_; w = w->nextInFocusChain()) {
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) {
+                w->setFocus(Qt::TabFocusReason);
+                return;
+            }
+        }
+    }
+
+    QWidget &dialog_;
+};
+
 } // namespace
 
 bool TColorDialog::Execute() {
@@ -33,6 +71,7 @@ bool TColorDialog::Execute() {
     last_ = dialog;
     dialog->setOption(QColorDialog::DontUseNativeDialog);
     Place(*dialog);
+    new FirstFocusOnceActive(*dialog);
     const bool confirmed = RunModal(*dialog) == QDialog::Accepted;
     if (confirmed)
         Color = FromQColor(dialog->selectedColor());
@@ -72,37 +111,58 @@ class Replacer : public QObject {
 public:
     Replacer(QWidget &dialog, QScreen &screen, const QWidget *owner, QSize estimate)
         : QObject(&dialog), dialog_(dialog), screen_(screen), owner_(owner), estimate_(estimate) {
-        if (!(new TFrameWatch(dialog, [this] { Replace(); }))->Active())
-            dialog.installEventFilter(this);
+        watched_ = (new TFrameWatch(dialog, [this] { Replace(false); }))->Active();
+        dialog.installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override {
-        if (event->type() == QEvent::Paint || event->type() == QEvent::WindowActivate)
-            Replace();
+        switch (event->type()) {
+        case QEvent::Paint:
+            if (!watched_)
+                Replace(false);
+            break;
+        case QEvent::WindowActivate:
+            if (!watched_)
+                Replace(false);
+            met_ = true;
+            break;
+        case QEvent::Move:
+            // Moved by the window manager before the user has met it: mutter
+            // moves a modal dialog it does not focus at once out of the
+            // focused window's way.
+            if (event->spontaneous() && !met_)
+                Replace(true);
+            break;
+        default:
+            break;
+        }
         return false;
     }
 
 private:
-    void Replace() {
+    void Replace(bool moved) {
         // A dialog that has given up its window is not given one again by
         // a late notice: asking for its frame would make it anew.
         if (!dialog_.testAttribute(Qt::WA_WState_Created))
             return;
         const std::optional<QMargins> frame = FrameOf(dialog_, owner_);
         const QSize outer = Outer(dialog_, frame);
-        if (outer == estimate_)
+        if (outer == estimate_ && !moved)
             return;
         estimate_ = outer;
-        const QPoint corner = PlacedAt(screen_, outer);
         const QMargins known = frame.value_or(QMargins());
-        dialog_.setGeometry(QRect(corner + QPoint(known.left(), known.top()), dialog_.size()));
+        const QPoint at = PlacedAt(screen_, outer) + QPoint(known.left(), known.top());
+        if (dialog_.geometry().topLeft() != at)
+            dialog_.setGeometry(QRect(at, dialog_.size()));
     }
 
     QWidget &dialog_;
     QScreen &screen_;
     QPointer<const QWidget> owner_;
     QSize estimate_;
+    bool watched_ = false; // the frame's changes come as notices
+    bool met_ = false;     // the dialog has been active, so moves are the user's
 };
 
 } // namespace

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The Windows program under Wine with two monitors, in each layout of
+# monitors.sh: it opens centred on the primary monitor; moved to the other
+# monitor, "色の選択" opens the system's color dialog centred across that
+# monitor with a third of its free height above; moved back, on the primary
+# again. Places are Windows' own (wintool), where the primary's corner is 0,0.
+# Usage: wine.sh WINE_ROOT PROGRAM.exe WINTOOL.exe
+source "$(dirname "$0")/../wine/wine.sh"
+source "$(dirname "$0")/monitors.sh"
+root=$1 program=$2 WINTOOL=$3
+dialog=色 # Wine's Japanese caption of the dialog
+
+[[ -f "$root/ready" ]] || fail "no Wine prefix in $root: the wine_prefix fixture makes it"
+[[ -f "$WINTOOL" ]] || fail "no helper at '$WINTOOL'"
+use_wine_root "$root"
+
+# Window $1's outer rectangle as Windows has it: "X Y WIDTH HEIGHT".
+outer_rect() { wintool rect "$1" | head -n1; }
+
+# "色の選択" pressed with the keys $@ opens the dialog on monitor "$1" (as X
+# has it) by the rule, in Windows' coordinates.
+dialog_on() {
+    local monitor=$1 x y width height wanted
+    shift
+    xdotool key "$@"
+    wait_window "$dialog" >/dev/null
+    dialog_placed() {
+        read -r x y width height <<<"$(outer_rect "$dialog")"
+        wanted=$(placed_on "$width" "$height" "$monitor" $ORIGIN 3)
+        [[ "$x,$y" == "$wanted" ]]
+    }
+    poll dialog_placed 10 || fail "the dialog (outer ${width}x$height) at $x,$y, not at $wanted on $monitor"
+    echo "  dialog outer ${width}x$height at $x,$y"
+    xdotool key Escape
+    wait_for '! xdotool search --onlyvisible --name "^$dialog\$" >/dev/null' "the dialog to close"
+}
+
+# The main window moved, through its X window, with its corner inside monitor "$1".
+move_to() {
+    local monitor=$1 x y
+    read -r x y <<<"$(inside "$monitor" 0 0)"
+    xdotool windowmove "$APP_WINDOW" "$x" "$y"
+    wait_until 'read -r x y _ <<<"$(outer_rect Tavrello)"; on_monitor "$x,$y" "$monitor" $ORIGIN' 10 \
+        "the window to move onto $monitor"
+    xdotool windowactivate "$APP_WINDOW" 2>/dev/null || true
+    wait_for 'active_window_is "$APP_WINDOW"' "the window to be active"
+    echo "  moved: outer corner at $x,$y"
+}
+
+# With a Wine session of its own on each layout's X server.
+start_centred() {
+    local x y width height wanted
+    # Windows puts the primary monitor's corner at 0,0.
+    ORIGIN=$(cut -d' ' -f3- <<<"$PRIMARY")
+    session_start 96
+    start_windows_program "$program"
+    read -r x y width height <<<"$(outer_rect Tavrello)"
+    wanted=$(placed_on 317 241 "$PRIMARY" $ORIGIN 2)
+    [[ "${width}x$height at $x,$y" == "317x241 at $wanted" ]] ||
+        fail "the window outer ${width}x$height at $x,$y, not 317x241 at $wanted"
+    echo "  main window outer 317x241 at $x,$y"
+}
+
+walk_layouts
