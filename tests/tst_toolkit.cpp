@@ -470,9 +470,9 @@ void TestToolkit::failureMessageShownWhole_data() {
         << "'$00AB␀CD' は整数ではありません.";
     QTest::newRow("conversion failure") << std::function<void()>([] { CodeToColor("#FFFFFF"); })
                                         << "'$00#FFFFFF' は整数ではありません.";
-    QTest::newRow("long conversion failure, in one piece")
-        << std::function<void()>([] { CodeToColor(std::string(300, 'W')); })
-        << "'$00" + QString(300, u'W') + "' は整数ではありません.";
+    QTest::newRow("long conversion failure, in one piece") << std::function<void()>([] {
+        CodeToColor(QString("WWWWWWWWW ").repeated(30).toStdString());
+    }) << "'$00" + QString("WWWWWWWWW ").repeated(30) + "' は整数ではありません.";
     QTest::newRow("other exception")
         << std::function<void()>([] { throw std::runtime_error("押せません"); }) << "押せません.";
     QTest::newRow("not an exception")

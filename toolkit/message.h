@@ -15,11 +15,17 @@ std::string DrawableMessage(std::string_view message);
 std::string ErrorBoxMessage(std::string_view message);
 
 // How much of a message a box can show without growing past the screen: the
-// longest run of characters without a space, which a box may keep on one line,
-// and the characters in all.
+// longest run of characters that a line cannot break, which a box keeps on one
+// line, and the characters in all. Both platforms' boxes break a line at a
+// space and beside a full-width character (kana, kanji, full-width forms).
 struct TMessageLimits {
     std::size_t run, total;
 };
+
+// The widest characters of a box's font, half-width and full-width: measured
+// on each platform, they bound the width of any text of that many characters.
+inline constexpr char16_t kWidestNarrow[] = u"W@M%m";
+inline constexpr char16_t kWidestWide[] = u"\uFF37\uFF2D\u6F22\u9B31";
 
 // `message` (UTF-8) as is when it keeps within `limits`; else cut to the
 // smaller limit: its first characters, "…" (U+2026), and its last ones, half of
@@ -31,8 +37,9 @@ std::string ShortenedMessage(std::string_view message, TMessageLimits limits);
 std::string ErrorBoxText(std::string_view message, TMessageLimits limits);
 
 // The limits of a box that keeps an unbroken run on one line up to `width`
-// pixels and wraps the rest at `wrapWidth` into lines `lineHeight` apart, up to
-// `height`, for characters at most `narrow` (half-width) or `wide` pixels wide.
+// pixels and wraps the rest at `wrapWidth` (or wider) into lines `lineHeight`
+// apart, up to `height`, for characters at most `narrow` (half-width) or `wide`
+// pixels wide.
 // Never below 32 characters, so that a cut keeps a closing sentence whole.
 TMessageLimits BoxLimits(int width, int wrapWidth, int height, int narrow, int wide,
                          int lineHeight);

@@ -94,24 +94,45 @@ expect_no_box
 expect_field "#FFFFFF"
 
 # A long entry, pasted: the box shows the message as it is, in one piece, while
-# it fits on the screen; past that its two ends with "…" between.
-for length in 190 600; do
-    entry=$(head -c "$length" /dev/zero | tr '\0' W)
-    printf %s "$entry" | xclip -selection clipboard
-    xdotool key shift+Tab shift+Tab shift+Tab ctrl+a ctrl+v
-    expect_field "$entry"
-    xdotool key Tab Tab Tab space
-    expect_box
-    text=$(wintool box "カラーコード変換" | sed -n '/^buttons=/q;p')
-    read -r box_x box_y box_width box_height <<<"$(wintool boxrect "カラーコード変換")"
-    ((box_x >= 0 && box_y >= 0 && box_x + box_width <= 1280 && box_y + box_height <= 1024)) ||
-        fail "the box for $length characters is at $box_x,$box_y, ${box_width}x$box_height"
-    message="'\$00$entry' は整数ではありません."
-    # 201 characters of 6 pixels fit across the screen at 96 dpi.
-    ((length < 201)) || message="${message:0:100}…${message: -100}"
-    [[ "$text" == "text=$message" ]] || fail "the box for $length characters: $text"
-    xdotool key Return
-    expect_no_box
+# it fits on the screen; past that its two ends with "…" between. Without a
+# space it fits while 201 characters of 6 pixels fit across the screen at 96
+# dpi; words and Japanese wrap, and are cut only past what the screen holds.
+long_entry() { # LENGTH KIND
+    local unit text=
+    case $2 in
+    letters) unit=W ;;
+    words) unit='WWWWWWWWW ' ;;
+    japanese) unit=色コードを変換します ;;
+    esac
+    while ((${#text} < $1)); do text+=$unit; done
+    printf %s "${text:0:$1}"
+}
+for length in 100 120 190 200 5000; do
+    for kind in letters words japanese; do
+        entry=$(long_entry "$length" "$kind")
+        printf %s "$entry" | xclip -selection clipboard
+        xdotool key shift+Tab shift+Tab shift+Tab ctrl+a ctrl+v
+        expect_field "$entry"
+        xdotool key Tab Tab Tab space
+        expect_box
+        text=$(wintool box "カラーコード変換" | sed -n '/^buttons=/q;p')
+        read -r box_x box_y box_width box_height <<<"$(wintool boxrect "カラーコード変換")"
+        ((box_x >= 0 && box_y >= 0 && box_x + box_width <= 1280 && box_y + box_height <= 1024)) ||
+            fail "the box for $length $kind is at $box_x,$box_y, ${box_width}x$box_height"
+        ((length != 200)) || [[ $kind != letters ]] ||
+            import -window root "$artifacts/wine-error-box-200.png"
+        message="'\$00$entry' は整数ではありません."
+        if [[ $kind == letters ]]; then
+            ((length + 4 < 201)) || message="${message:0:100}…${message: -100}"
+        elif ((length == 5000)); then
+            [[ "$text" == "text='\$00${entry:0:20}"*…*"' は整数ではありません." ]] ||
+                fail "the box for $length $kind: ${text:0:80}…${text: -40}"
+            message=${text#text=}
+        fi
+        [[ "$text" == "text=$message" ]] || fail "the box for $length $kind: $text"
+        xdotool key Return
+        expect_no_box
+    done
 done
 
 # Japanese from an input method: each character is two bytes in code page

@@ -3,6 +3,7 @@
 #include "accessibility.h"
 #include "environment.h"
 #include "errorbox.h"
+#include "events.h"
 #include "form.h"
 #include "modal.h"
 #include "platform.h"
@@ -168,13 +169,14 @@ int TApplication::Run() {
     return QApplication::exec();
 }
 
-void TApplication::HandleException(const std::string &message) {
+void ShowHandlerFailure(const std::string &message) {
     if (QWidget *grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
-    delete lastBox_;
-    lastBox_ =
-        new TErrorBox(title_, QString::fromStdString(message),
-                      QApplication::activeWindow() ? QApplication::activeWindow() : MainForm());
-    RunModal(*lastBox_);
-    lastBox_->Retire();
+    TApplication &application = *Application;
+    delete application.lastBox_;
+    application.lastBox_ = new TErrorBox(application.title_, message,
+                                         QApplication::activeWindow() ? QApplication::activeWindow()
+                                                                      : application.MainForm());
+    RunModal(*application.lastBox_);
+    application.lastBox_->Retire();
 }

@@ -40,10 +40,10 @@ public:
     // Shows the main form and runs until it closes. Returns the exit status.
     int Run();
 
-    // Shows `message` in a modal error box and returns when the user has read it.
-    void HandleException(const std::string &message);
-
 private:
+    // The error display (events.h): a handler's failure shown in the error box.
+    friend void ShowHandlerFailure(const std::string &message);
+
     void AddForm(std::unique_ptr<TForm> form);
     // What must be in place before Qt starts; returns `argc` for QApplication.
     static int &BeforeQt(int &argc, char **argv);

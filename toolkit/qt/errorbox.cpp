@@ -1,13 +1,14 @@
 #include "errorbox.h"
 
-#include "application.h"
-#include "events.h"
+#include "frame.h"
 #include "message.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
 #include <QScreen>
 
 #include <algorithm>
@@ -15,49 +16,66 @@
 
 namespace {
 
-// The box's title bar, icon, margins and button: the text's room is this much
-// narrower and lower than the box.
-constexpr int kBoxWidth = 100, kBoxHeight = 200;
+// The widest of `characters` in `metrics`.
+int Widest(const QFontMetrics &metrics, QStringView characters) {
+    int widest = 0;
+    for (const QChar character : characters)
+        widest = std::max(widest, metrics.horizontalAdvance(character));
+    return widest;
+}
 
-// What a box can show on `screen` in `font`. QMessageBox wraps a text at half
-// the screen's width, 500 pixels at most, and one still wider than its hard
-// limit anywhere, so no run stays on one line: only the lines must fit.
-TMessageLimits ScreenLimits(const QScreen *screen, const QFont &font) {
+// What the box takes around its label: its margins, icon and button row,
+// measured on its own layout around one line wider than the button row.
+QSize Surround(QMessageBox &box, const QLabel &label) {
+    box.setText(QString(40, u'W'));
+    return box.layout()->totalMinimumSize() - label.minimumSizeHint();
+}
+
+// What the box can show on the screen of `owner`. Qt makes a message box half
+// the screen's width wide, 500 pixels at most, and wraps its text there; a
+// word wider than that widens it up to the width less 480 pixels, 1000 at
+// most, or the whole width of a screen up to 1024 pixels, and past that runs
+// off its edge.
+TMessageLimits ScreenLimits(QMessageBox &box, const QLabel &label, const QWidget *owner) {
+    const QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return {SIZE_MAX, SIZE_MAX};
     const QRect area = screen->availableGeometry();
-    const int wrapWidth = std::min(area.width() / 2, 500) - kBoxWidth;
-    const QFontMetrics metrics(font);
-    TMessageLimits limits =
-        BoxLimits(wrapWidth, wrapWidth, area.height() - kBoxHeight, metrics.horizontalAdvance(u'W'),
-                  metrics.horizontalAdvance(QChar(0xFF37)), metrics.lineSpacing());
-    limits.run = limits.total;
-    return limits;
+    const int widest = area.width() <= 1024 ? area.width() : std::min(area.width() - 480, 1000);
+    const int wrapped = std::min(area.width() / 2, 500);
+    const QSize surround = Surround(box, label);
+    const QMargins frame = owner ? KnownFrame(*owner->window()).value_or(QMargins()) : QMargins();
+    const QFontMetrics metrics = label.fontMetrics();
+    return BoxLimits(widest - surround.width(), wrapped - surround.width(),
+                     area.height() - surround.height() - frame.top() - frame.bottom(),
+                     Widest(metrics, kWidestNarrow), Widest(metrics, kWidestWide),
+                     metrics.lineSpacing());
 }
 
 } // namespace
 
-TErrorBox::TErrorBox(const QString &title, const QString &message, QWidget *parent)
-    : QMessageBox(parent),
-      message_(QString::fromStdString(ErrorBoxMessage(message.toStdString()))) {
+TErrorBox::TErrorBox(const QString &title, const std::string &message, QWidget *parent)
+    : QMessageBox(parent), message_(QString::fromStdString(ErrorBoxMessage(message))) {
     setWindowTitle(title);
     setIcon(QMessageBox::Critical);
     setTextFormat(Qt::PlainText);
     // Read, not selected, as a system message box is; Ctrl+C copies it whole.
     // A selectable label keeps its text in a document that tells screen
     // readers of every change through a text interface the label lacks
-    // before Qt 6.9, so Qt drops each with a warning.
+    // before Qt 6.9, so Qt drops each with a warning. Such a label does not
+    // wrap a word wider than the box either: the cut keeps every word narrower.
     setTextInteractionFlags(Qt::NoTextInteraction);
-    const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
-    setText(
-        QString::fromStdString(ErrorBoxText(message.toStdString(), ScreenLimits(screen, font()))));
+    setStandardButtons(QMessageBox::Ok);
+    setDefaultButton(QMessageBox::Ok);
+    setEscapeButton(QMessageBox::Ok);
+    const auto *label = findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    const TMessageLimits limits =
+        label ? ScreenLimits(*this, *label, parent) : TMessageLimits{SIZE_MAX, SIZE_MAX};
+    setText(QString::fromStdString(ErrorBoxText(message, limits)));
     // Said outright: Qt 6.11 names a message box by its text, so that a screen
     // reader would read the message twice and never the caption.
     setAccessibleName(title);
     setAccessibleDescription(text());
-    setStandardButtons(QMessageBox::Ok);
-    setDefaultButton(QMessageBox::Ok);
-    setEscapeButton(QMessageBox::Ok);
 }
 
 void TErrorBox::showEvent(QShowEvent *event) {
@@ -84,8 +102,4 @@ void TErrorBox::keyPressEvent(QKeyEvent *event) {
         return;
     }
     QMessageBox::keyPressEvent(event);
-}
-
-void ShowHandlerFailure(const std::string &message) {
-    Application->HandleException(message);
 }

@@ -3,13 +3,16 @@
 
 #include <QMessageBox>
 
-// A stop icon, one OK button, the message as plain text, which the box wraps,
-// as ErrorBoxText shapes it: a message too long for the screen is cut in the
-// middle; Ctrl+C still copies it whole (with its period, its NULs drawn).
+#include <string>
+
+// A stop icon, one OK button, the message (UTF-8) as plain text, which the box
+// wraps, as ErrorBoxText shapes it: a message too long for the screen, or with
+// a word wider than the box, is cut in the middle; Ctrl+C still copies it whole
+// (with its period, its NULs drawn).
 class TErrorBox : public QMessageBox {
     Q_OBJECT
 public:
-    TErrorBox(const QString &title, const QString &message, QWidget *parent = nullptr);
+    TErrorBox(const QString &title, const std::string &message, QWidget *parent = nullptr);
 
     // The message whole, as Ctrl+C copies it.
     QString message() const { return message_; }
