@@ -137,7 +137,6 @@ TApplication::TApplication(int &argc, char **argv) : qt_(BeforeQt(argc, argv), a
 
 TApplication::~TApplication() {
     forms_.clear();
-    delete lastBox_; // where no window took it along
     Application = nullptr;
 }
 
@@ -173,10 +172,8 @@ void ShowHandlerFailure(const std::string &message) {
     if (QWidget *grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
     TApplication &application = *Application;
-    delete application.lastBox_;
-    application.lastBox_ = new TErrorBox(application.title_, message,
-                                         QApplication::activeWindow() ? QApplication::activeWindow()
-                                                                      : application.MainForm());
-    RunModal(*application.lastBox_);
-    application.lastBox_->Retire();
+    QWidget *owner =
+        QApplication::activeWindow() ? QApplication::activeWindow() : application.MainForm();
+    RunModal(application.lastBox_.Next(application.title_, message, owner));
+    application.lastBox_.Closed();
 }

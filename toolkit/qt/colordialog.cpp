@@ -16,27 +16,14 @@ TColorDialog::TColorDialog(QWidget *parent) : QWidget(parent) {
     hide();
 }
 
-namespace {
-
-// A dialog that can give up its window once closed, as the error box does.
-class Retiring : public QColorDialog {
-public:
-    using QColorDialog::QColorDialog;
-    void Retire() { destroy(); }
-};
-
-} // namespace
-
 bool TColorDialog::Execute() {
-    delete last_;
-    auto *dialog = new Retiring(ToQColor(Color, palette()), window());
-    last_ = dialog;
-    dialog->setOption(QColorDialog::DontUseNativeDialog);
-    Place(*dialog);
-    const bool confirmed = RunModal(*dialog) == QDialog::Accepted;
+    QColorDialog &dialog = last_.Next(ToQColor(Color, palette()), window());
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    Place(dialog);
+    const bool confirmed = RunModal(dialog) == QDialog::Accepted;
     if (confirmed)
-        Color = FromQColor(dialog->selectedColor());
-    dialog->Retire();
+        Color = FromQColor(dialog.selectedColor());
+    last_.Closed();
     return confirmed;
 }
 
@@ -68,23 +55,23 @@ QSize Outer(const QWidget &window, const std::optional<QMargins> &frame) {
 
 // Places the dialog again once the window system has framed it, when the
 // frame turns out other than estimated.
-class Replacer : public QObject {
+class PlaceOnceFramed : public QObject {
 public:
-    Replacer(QWidget &dialog, QScreen &screen, const QWidget *owner, QSize estimate)
+    PlaceOnceFramed(QWidget &dialog, QScreen &screen, const QWidget *owner, QSize estimate)
         : QObject(&dialog), dialog_(dialog), screen_(screen), owner_(owner), estimate_(estimate) {
-        if (!(new TFrameWatch(dialog, [this] { Replace(); }))->Active())
+        if (!(new TFrameWatch(dialog, [this] { PlaceByItsFrame(); }))->Active())
             dialog.installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override {
         if (event->type() == QEvent::Paint || event->type() == QEvent::WindowActivate)
-            Replace();
+            PlaceByItsFrame();
         return false;
     }
 
 private:
-    void Replace() {
+    void PlaceByItsFrame() {
         // A dialog that has given up its window is not given one again by
         // a late notice: asking for its frame would make it anew.
         if (!dialog_.testAttribute(Qt::WA_WState_Created))
@@ -127,5 +114,5 @@ void TColorDialog::Place(QColorDialog &dialog) {
     // is made at, and none for a window transient for another (weston's), then
     // still places it by the rule.
     MapUntied(dialog);
-    new Replacer(dialog, *screen, owner, outer);
+    new PlaceOnceFramed(dialog, *screen, owner, outer);
 }

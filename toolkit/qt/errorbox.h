@@ -17,12 +17,6 @@ public:
     // The message whole, as Ctrl+C copies it.
     QString message() const { return message_; }
 
-    // Closed for good, yet still answering a screen reader that asks about the
-    // window it has just left (Orca 48 asks for a second or two, and Qt warns
-    // of each question about a destroyed box): it gives up its window, and so
-    // its place among the program's windows, and keeps its controls.
-    void Retire() { destroy(); }
-
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
