@@ -275,6 +275,54 @@ TEST_CASE("a message too long for the screen is cut in the middle") {
     }
 }
 
+TEST_CASE("the box shows the longest cut that it measures to fit") {
+    struct Row {
+        const char *name;
+        std::string message;
+        TMessageLimits estimate;
+        std::size_t fitting; // the most characters the box fits
+        std::string text;
+    };
+    const std::string a100(100, 'a');
+    const auto as = [](std::size_t count) { return std::string(count, 'a'); };
+    const std::vector<Row> rows = {
+        {"within the estimate: whole, unmeasured", a100, {200, 200}, 0, a100 + "."},
+        {"whole when it fits", a100, {32, 32}, 200, a100 + "."},
+        {"longer than the estimate, as long as fits",
+         a100,
+         {32, 32},
+         60,
+         as(29) + "…" + as(29) + "."},
+        {"the estimate when no longer cut fits", a100, {32, 32}, 0, as(15) + "…" + as(15) + "."},
+        {"at most four times the estimate",
+         as(1000),
+         {32, 32},
+         SIZE_MAX,
+         as(63) + "…" + as(63) + "."},
+        {"the smaller limit estimated", as(1000), {40, 32}, 50, as(24) + "…" + as(24) + "."},
+        {"measured as shown, its NULs drawn",
+         std::string(100, '\0'),
+         {32, 32},
+         40,
+         [] {
+             std::string nuls;
+             for (int i = 0; i < 39; ++i)
+                 nuls += i == 19 ? "…" : "␀";
+             return nuls + ".";
+         }()},
+    };
+    for (const Row &row : rows) {
+        CAPTURE(row.name);
+        const auto fits = [&](std::string_view text) {
+            std::size_t characters = 0;
+            for (const char byte : text)
+                characters += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+            return characters <= row.fitting;
+        };
+        CHECK(FittedErrorBoxText(row.message, row.estimate, fits) == row.text);
+    }
+}
+
 TEST_CASE("what a box shows, from what each platform measures") {
     struct Row {
         const char *name;

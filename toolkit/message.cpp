@@ -78,6 +78,32 @@ std::string ErrorBoxText(std::string_view message, TMessageLimits limits) {
     return ShortenedMessage(ErrorBoxMessage(message), limits);
 }
 
+std::string FittedErrorBoxText(std::string_view message, TMessageLimits estimate,
+                               const std::function<bool(std::string_view text)> &fits) {
+    constexpr std::size_t kGrowth = 4;
+    const std::string shown = ErrorBoxMessage(message);
+    std::string best = ShortenedMessage(shown, estimate);
+    if (best == shown)
+        return best;
+    // The largest limit whose cut fits, between one known to fit and one past
+    // the longest cut searched. Each cut is cut from the longest, which keeps
+    // the same ends.
+    std::size_t fitting = std::min(estimate.run, estimate.total);
+    std::size_t past = fitting * kGrowth + 1;
+    const std::string longest = ShortenedMessage(shown, {past, past});
+    while (past - fitting > 1) {
+        const std::size_t limit = fitting + (past - fitting) / 2;
+        std::string text = ShortenedMessage(longest, {limit, limit});
+        if (fits(text)) {
+            fitting = limit;
+            best = std::move(text);
+        } else {
+            past = limit;
+        }
+    }
+    return best;
+}
+
 TMessageLimits BoxLimits(int width, int wrapWidth, int height, int narrow, int wide,
                          int lineHeight) {
     constexpr std::size_t kFewest = 32;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,14 @@ std::string ShortenedMessage(std::string_view message, TMessageLimits limits);
 // `message` as an error box of `limits` shows it: ErrorBoxMessage's form, cut
 // as ShortenedMessage cuts it.
 std::string ErrorBoxText(std::string_view message, TMessageLimits limits);
+
+// The longest text of `message` an error box shows that `fits` (which measures
+// a text as the box lays it out): ErrorBoxText's within `estimate`, limits
+// from the widest characters that always fit, or a longer cut, up to four
+// times as long, since most characters are narrower; the whole message when
+// it fits.
+std::string FittedErrorBoxText(std::string_view message, TMessageLimits estimate,
+                               const std::function<bool(std::string_view text)> &fits);
 
 // The limits of a box that keeps an unbroken run on one line up to `width`
 // pixels and wraps the rest at `wrapWidth` (or wider) into lines `lineHeight`

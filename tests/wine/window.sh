@@ -94,9 +94,9 @@ expect_no_box
 expect_field "#FFFFFF"
 
 # A long entry, pasted: the box shows the message as it is, in one piece, while
-# it fits on the screen; past that its two ends with "…" between. Without a
-# space it fits while 201 characters of 6 pixels fit across the screen at 96
-# dpi; words and Japanese wrap, and are cut only past what the screen holds.
+# it fits on the screen (without a space: 201 letters of 6 pixels fit across
+# it at 96 dpi; words and Japanese wrap); past that its two ends with "…"
+# between, and always inside the screen.
 long_entry() { # LENGTH KIND
     local unit text=
     case $2 in
@@ -122,14 +122,12 @@ for length in 100 120 190 200 5000; do
         ((length != 200)) || [[ $kind != letters ]] ||
             import -window root "$artifacts/wine-error-box-200.png"
         message="'\$00$entry' は整数ではありません."
-        if [[ $kind == letters ]]; then
-            ((length + 4 < 201)) || message="${message:0:100}…${message: -100}"
-        elif ((length == 5000)); then
-            [[ "$text" == "text='\$00${entry:0:20}"*…*"' は整数ではありません." ]] ||
+        if ((length == 5000)) || [[ $length == 200 && $kind == letters ]]; then
+            [[ "$text" == "text='\$00${entry:0:20}"*…*"${entry: -10}' は整数ではありません." ]] ||
                 fail "the box for $length $kind: ${text:0:80}…${text: -40}"
-            message=${text#text=}
+        else
+            [[ "$text" == "text=$message" ]] || fail "the box for $length $kind: $text"
         fi
-        [[ "$text" == "text=$message" ]] || fail "the box for $length $kind: $text"
         xdotool key Return
         expect_no_box
     done

@@ -12,7 +12,8 @@
 #include <QScreen>
 
 #include <algorithm>
-#include <cstdint>
+#include <climits>
+#include <optional>
 
 namespace {
 
@@ -31,25 +32,49 @@ QSize Surround(QMessageBox &box, const QLabel &label) {
     return box.layout()->totalMinimumSize() - label.minimumSizeHint();
 }
 
-// What the box can show on the screen of `owner`. Qt makes a message box half
-// the screen's width wide, 500 pixels at most, and wraps its text there; a
-// word wider than that widens it up to the width less 480 pixels, 1000 at
-// most, or the whole width of a screen up to 1024 pixels, and past that runs
-// off its edge.
-TMessageLimits ScreenLimits(QMessageBox &box, const QLabel &label, const QWidget *owner) {
+// The room for the label's text in a box on the screen of `owner`. Qt makes a
+// message box half the screen's width wide, 500 pixels at most, and wraps its
+// text there; a word wider than that widens it up to the width less 480
+// pixels, 1000 at most, or the whole width of a screen up to 1024 pixels, and
+// past that runs off its edge.
+struct TTextRoom {
+    int widest, wrapped, height;
+};
+
+std::optional<TTextRoom> TextRoom(QMessageBox &box, const QLabel &label, const QWidget *owner) {
     const QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
     if (!screen)
-        return {SIZE_MAX, SIZE_MAX};
+        return std::nullopt;
     const QRect area = screen->availableGeometry();
     const int widest = area.width() <= 1024 ? area.width() : std::min(area.width() - 480, 1000);
     const int wrapped = std::min(area.width() / 2, 500);
     const QSize surround = Surround(box, label);
     const QMargins frame = owner ? KnownFrame(*owner->window()).value_or(QMargins()) : QMargins();
+    return TTextRoom{widest - surround.width(), wrapped - surround.width(),
+                     area.height() - surround.height() - frame.top() - frame.bottom()};
+}
+
+// `message` as the label shows it in `room`: cut where the widest characters
+// would not fit, and then as long as the label, laid out as it draws it, keeps
+// every word within its widest and all lines within its height.
+QString TextFor(const std::string &message, const QLabel &label, const TTextRoom &room) {
     const QFontMetrics metrics = label.fontMetrics();
-    return BoxLimits(widest - surround.width(), wrapped - surround.width(),
-                     area.height() - surround.height() - frame.top() - frame.bottom(),
-                     Widest(metrics, kWidestNarrow), Widest(metrics, kWidestWide),
-                     metrics.lineSpacing());
+    const TMessageLimits estimate =
+        BoxLimits(room.widest, room.wrapped, room.height, Widest(metrics, kWidestNarrow),
+                  Widest(metrics, kWidestWide), metrics.lineSpacing());
+    const auto laidOut = [&](const QString &text, int width) {
+        return metrics.boundingRect(QRect(0, 0, width, INT_MAX / 2),
+                                    Qt::TextWordWrap | label.alignment(), text);
+    };
+    const auto fits = [&](std::string_view utf8) {
+        const QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+        // A word wider than the wrapping widens the box to it.
+        QRect drawn = laidOut(text, room.wrapped);
+        if (drawn.width() > room.wrapped)
+            drawn = laidOut(text, drawn.width());
+        return drawn.width() <= room.widest && drawn.height() <= room.height;
+    };
+    return QString::fromStdString(FittedErrorBoxText(message, estimate, fits));
 }
 
 } // namespace
@@ -69,9 +94,9 @@ TErrorBox::TErrorBox(const QString &title, const std::string &message, QWidget *
     setDefaultButton(QMessageBox::Ok);
     setEscapeButton(QMessageBox::Ok);
     const auto *label = findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
-    const TMessageLimits limits =
-        label ? ScreenLimits(*this, *label, parent) : TMessageLimits{SIZE_MAX, SIZE_MAX};
-    setText(QString::fromStdString(ErrorBoxText(message, limits)));
+    const std::optional<TTextRoom> room =
+        label ? TextRoom(*this, *label, parent) : std::optional<TTextRoom>();
+    setText(room ? TextFor(message, *label, *room) : message_);
     // Said outright: Qt 6.11 names a message box by its text, so that a screen
     // reader would read the message twice and never the caption.
     setAccessibleName(title);

@@ -27,9 +27,12 @@ int Widest(HDC dc, const char16_t *characters) {
     return widest;
 }
 
-// What fits in the work area of the monitor of `owner`, in the message font at
-// its density.
-TMessageLimits MonitorLimits(HWND owner) {
+} // namespace
+
+// The message cut where the widest characters of the message font, at the
+// owner's density, would leave the work area of its monitor, and then as long
+// as the box, laid out as Wine lays it out, stays in it.
+void ShowErrorBox(TWindowHandle owner, const std::wstring &title, std::string_view message) {
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
     GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTOPRIMARY), &monitor);
@@ -43,19 +46,23 @@ TMessageLimits MonitorLimits(HWND owner) {
     metrics.lfMessageFont.lfHeight = MulDiv(metrics.lfMessageFont.lfHeight, dpi, systemDpi);
     const TGdiObject font(CreateFontIndirectW(&metrics.lfMessageFont));
     const HGDIOBJ old = SelectObject(screen, font.get());
-    const int narrow = Widest(screen, kWidestNarrow), wide = Widest(screen, kWidestWide);
     TEXTMETRICW text{};
     GetTextMetricsW(screen, &text);
+    const auto scaled = [dpi](int pixels) { return MulDiv(pixels, dpi, 96); };
+    const int widest = area.right - area.left - scaled(kBoxMargins);
+    const int height = area.bottom - area.top - scaled(kBoxHeight);
+    const TMessageLimits estimate =
+        BoxLimits(widest, scaled(kWrapWidth), height, Widest(screen, kWidestNarrow),
+                  Widest(screen, kWidestWide), text.tmHeight);
+    const auto fits = [&](std::string_view utf8) {
+        const std::wstring wide = Widen(utf8);
+        RECT drawn{0, 0, scaled(kWrapWidth), 0};
+        DrawTextW(screen, wide.c_str(), -1, &drawn,
+                  DT_LEFT | DT_EXPANDTABS | DT_WORDBREAK | DT_CALCRECT | DT_NOPREFIX);
+        return drawn.right <= widest && drawn.bottom <= height;
+    };
+    const std::wstring shown = Widen(FittedErrorBoxText(message, estimate, fits));
     SelectObject(screen, old);
     ReleaseDC(nullptr, screen);
-    const auto scaled = [dpi](int pixels) { return MulDiv(pixels, dpi, 96); };
-    return BoxLimits(area.right - area.left - scaled(kBoxMargins), scaled(kWrapWidth),
-                     area.bottom - area.top - scaled(kBoxHeight), narrow, wide, text.tmHeight);
-}
-
-} // namespace
-
-void ShowErrorBox(TWindowHandle owner, const std::wstring &title, std::string_view message) {
-    const std::wstring text = Widen(ErrorBoxText(message, MonitorLimits(owner)));
-    MessageBoxW(owner, text.c_str(), title.c_str(), MB_ICONSTOP | MB_OK);
+    MessageBoxW(owner, shown.c_str(), title.c_str(), MB_ICONSTOP | MB_OK);
 }
