@@ -68,7 +68,8 @@ std::string ShortenedMessage(std::string_view message, TMessageLimits limits) {
     starts.push_back(message.size());
     if (longestRun <= limits.run && count <= limits.total)
         return std::string(message);
-    const std::size_t limit = std::max<std::size_t>(1, std::min(limits.run, limits.total));
+    const std::size_t limit = std::max<std::size_t>(
+        1, longestRun > limits.run ? std::min(limits.run, limits.total) : limits.total);
     const std::size_t tail = limit / 2, head = limit - tail - 1;
     return std::string(message.substr(0, starts[head])) + "\u2026" +
            std::string(message.substr(starts[count - tail]));
@@ -80,16 +81,22 @@ std::string ErrorBoxText(std::string_view message, TMessageLimits limits) {
 
 std::string FittedErrorBoxText(std::string_view message, TMessageLimits estimate,
                                const std::function<bool(std::string_view text)> &fits) {
-    constexpr std::size_t kGrowth = 4;
+    constexpr std::size_t kGrowth = 4, kFewest = 32;
     const std::string shown = ErrorBoxMessage(message);
-    std::string best = ShortenedMessage(shown, estimate);
-    if (best == shown)
-        return best;
-    // The largest limit whose cut fits, between one known to fit and one past
-    // the longest cut searched. Each cut is cut from the longest, which keeps
-    // the same ends.
-    std::size_t fitting = std::min(estimate.run, estimate.total);
-    std::size_t past = fitting * kGrowth + 1;
+    const std::string estimated = ShortenedMessage(shown, estimate);
+    const bool estimateFits = fits(estimated);
+    if (estimated == shown && estimateFits)
+        return shown;
+    std::size_t characters = 0;
+    for (const char byte : estimated)
+        characters += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+    // The largest limit whose cut fits, between one that fits (or the fewest
+    // a cut keeps) and one that does not (or past the longest cut searched):
+    // words too long to share a line can take more lines than estimated. Each
+    // cut is cut from the longest, which keeps the same ends.
+    std::size_t fitting = estimateFits ? characters : std::min(kFewest, characters);
+    std::size_t past = estimateFits ? characters * kGrowth + 1 : characters;
+    std::string best = estimateFits ? estimated : ShortenedMessage(shown, {fitting, fitting});
     const std::string longest = ShortenedMessage(shown, {past, past});
     while (past - fitting > 1) {
         const std::size_t limit = fitting + (past - fitting) / 2;

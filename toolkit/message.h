@@ -28,9 +28,10 @@ struct TMessageLimits {
 inline constexpr char16_t kWidestNarrow[] = u"W@M%m";
 inline constexpr char16_t kWidestWide[] = u"\uFF37\uFF2D\u6F22\u9B31";
 
-// `message` (UTF-8) as is when it keeps within `limits`; else cut to the
-// smaller limit: its first characters, "…" (U+2026), and its last ones, half of
-// that limit, so that a closing sentence stays whole. No line break is added.
+// `message` (UTF-8) as is when it keeps within `limits`; else cut to the total,
+// or to the smaller limit when a run is too long: its first characters, "…"
+// (U+2026), and its last ones, half of that limit, so that a closing sentence
+// stays whole. No line break is added.
 std::string ShortenedMessage(std::string_view message, TMessageLimits limits);
 
 // `message` as an error box of `limits` shows it: ErrorBoxMessage's form, cut
@@ -38,10 +39,11 @@ std::string ShortenedMessage(std::string_view message, TMessageLimits limits);
 std::string ErrorBoxText(std::string_view message, TMessageLimits limits);
 
 // The longest text of `message` an error box shows that `fits` (which measures
-// a text as the box lays it out): ErrorBoxText's within `estimate`, limits
-// from the widest characters that always fit, or a longer cut, up to four
-// times as long, since most characters are narrower; the whole message when
-// it fits.
+// a text as the box lays it out): the whole message when it fits, else a cut
+// as ShortenedMessage makes it, from ErrorBoxText's within `estimate` (limits
+// from the widest characters) up to four times as long, since most characters
+// are narrower, or down to 32 characters, since long words can leave lines
+// short.
 std::string FittedErrorBoxText(std::string_view message, TMessageLimits estimate,
                                const std::function<bool(std::string_view text)> &fits);
 
