@@ -32,15 +32,17 @@ QSize Surround(QMessageBox &box, const QLabel &label) {
     return box.layout()->totalMinimumSize() - label.minimumSizeHint();
 }
 
-// The room for the label's text in a box on the screen of `owner`. Qt makes a
-// message box half the screen's width wide, 500 pixels at most, and wraps its
-// text there; a word wider than that widens it up to the width less 480
-// pixels, 1000 at most, or the whole width of a screen up to 1024 pixels, and
-// past that runs off its edge.
+// The room for the label's text: its widest line, where it wraps, its height.
 struct TTextRoom {
     int widest, wrapped, height;
 };
 
+// The room in a box on the screen of `owner`. Qt makes a message box half the
+// screen's width wide, 500 pixels at most, and wraps its text there; a word
+// wider than that widens it up to the width less 480 pixels, 1000 at most, or
+// the whole width of a screen up to 1024 pixels, and past that runs off its
+// edge. The height is the screen's free height less the box's own and its
+// owner's frame, as the box's will be.
 std::optional<TTextRoom> TextRoom(QMessageBox &box, const QLabel &label, const QWidget *owner) {
     const QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
     if (!screen)
