@@ -100,15 +100,17 @@ expect_field "#FFFFFF"
 long_entry() { # LENGTH KIND
     local unit text=
     case $2 in
-    letters) unit=W ;;
+    letters) printf '%*s' "$1" '' | tr ' ' W && return ;;
     words) unit='WWWWWWWWW ' ;;
     japanese) unit=色コードを変換します ;;
     esac
     while ((${#text} < $1)); do text+=$unit; done
     printf %s "${text:0:$1}"
 }
-for length in 100 120 190 200 5000; do
+for length in 100 120 190 200 5000 1000000; do
     for kind in letters words japanese; do
+        # A million characters once: a paste that large takes Wine seconds.
+        ((length < 1000000)) || [[ $kind == letters ]] || continue
         entry=$(long_entry "$length" "$kind")
         printf %s "$entry" | xclip -selection clipboard
         xdotool key shift+Tab shift+Tab shift+Tab ctrl+a ctrl+v
@@ -122,7 +124,7 @@ for length in 100 120 190 200 5000; do
         ((length != 200)) || [[ $kind != letters ]] ||
             import -window root "$artifacts/wine-error-box-200.png"
         message="'\$00$entry' は整数ではありません."
-        if ((length == 5000)) || [[ $length == 200 && $kind == letters ]]; then
+        if ((length >= 5000)) || [[ $length == 200 && $kind == letters ]]; then
             [[ "$text" == "text='\$00${entry:0:20}"*…*"${entry: -10}' は整数ではありません." ]] ||
                 fail "the box for $length $kind: ${text:0:80}…${text: -40}"
         else
