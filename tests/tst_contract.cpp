@@ -457,7 +457,14 @@ TEST_CASE("a message too long for the screen is cut in the middle") {
         {"within both limits, the period too", "abcd efgh", {5, 10}, "abcd efgh", "abcd efgh."},
         {"a run longer than its limit", "abcdefghij", {4, 100}, "a…ij", "a…j."},
         {"more characters than in all", "ab cd ef gh", {10, 8}, "ab …f gh", "ab … gh."},
-        {"double-byte characters count one each", "色色色色色色", {4, 100}, "色…色色", "色…色."},
+        {"short runs: cut to the total", "ab cd ef gh", {4, 8}, "ab …f gh", "ab … gh."},
+        {"double-byte characters count one each", "色色色色色色", {100, 4}, "色…色色", "色…色."},
+        {"a line breaks beside a full-width character",
+         "色色色色色色",
+         {4, 100},
+         "色色色色色色",
+         "色色色色色色."},
+        {"a run between full-width characters", "色abcde色", {4, 100}, "色…e色", "色…色."},
         {"four-byte characters are never split", "😀😀😀😀😀😀", {4, 100}, "😀…😀😀", "😀…😀."},
         {"the closing sentence stays whole",
          longEntry,
@@ -474,6 +481,59 @@ TEST_CASE("a message too long for the screen is cut in the middle") {
         CAPTURE(row.name);
         CHECK(ShortenedMessage(row.message, row.limits) == row.shortened);
         CHECK(ErrorBoxText(row.message, row.limits) == row.text);
+    }
+}
+
+TEST_CASE("the box shows the longest cut that it measures to fit") {
+    struct Row {
+        const char *name;
+        std::string message;
+        TMessageLimits estimate;
+        std::size_t fitting; // the most characters the box fits
+        std::string text;
+    };
+    const std::string a100(100, 'a');
+    const auto as = [](std::size_t count) { return std::string(count, 'a'); };
+    const std::vector<Row> rows = {
+        {"within the estimate and fitting: whole", a100, {200, 200}, 101, a100 + "."},
+        {"within the estimate, yet not fitting: cut",
+         a100,
+         {200, 200},
+         60,
+         as(29) + "…" + as(29) + "."},
+        {"whole when it fits", a100, {32, 32}, 200, a100 + "."},
+        {"longer than the estimate, as long as fits",
+         a100,
+         {32, 32},
+         60,
+         as(29) + "…" + as(29) + "."},
+        {"32 characters when nothing fits", a100, {100, 100}, 0, as(15) + "…" + as(15) + "."},
+        {"at most four times the estimate",
+         as(1000),
+         {32, 32},
+         SIZE_MAX,
+         as(63) + "…" + as(63) + "."},
+        {"the smaller limit estimated", as(1000), {40, 32}, 50, as(24) + "…" + as(24) + "."},
+        {"measured as shown, its NULs drawn",
+         std::string(100, '\0'),
+         {32, 32},
+         40,
+         [] {
+             std::string nuls;
+             for (int i = 0; i < 39; ++i)
+                 nuls += i == 19 ? "…" : "␀";
+             return nuls + ".";
+         }()},
+    };
+    for (const Row &row : rows) {
+        CAPTURE(row.name);
+        const auto fits = [&](std::string_view text) {
+            std::size_t characters = 0;
+            for (const char byte : text)
+                characters += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+            return characters <= row.fitting;
+        };
+        CHECK(FittedErrorBoxText(row.message, row.estimate, fits) == row.text);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "errorbox.h"
 #include "formfixture.h"
 
+#include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
 
@@ -25,7 +26,20 @@ private slots:
     void failureMessageShownWhole();
     void errorBoxIsSettledWhenMapped_data();
     void errorBoxIsSettledWhenMapped();
+    void errorBoxShowsItsTextWhole_data();
+    void errorBoxShowsItsTextWhole();
+
+private:
+    // A shown owner, centred on the screen, for the box to open over.
+    void ShowOwner(QWidget &owner);
 };
+
+void TestErrorBox::ShowOwner(QWidget &owner) {
+    owner.resize(320, 240);
+    owner.move(owner.screen()->availableGeometry().center() - owner.rect().center());
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowActive(&owner));
+}
 
 void TestErrorBox::handlerFailureReachesTheErrorBoxOnce() {
     FixtureForm form("buttonClick", "editKeyPress");
@@ -51,9 +65,9 @@ void TestErrorBox::failureMessageShownWhole_data() {
     QTest::newRow("conversion failure with a NUL in the entry")
         << std::function<void()>([] { CodeToColor(std::string_view("AB\0CD", 5)); })
         << "'$00AB␀CD' は整数ではありません.";
-    QTest::newRow("long conversion failure, in one piece")
-        << std::function<void()>([] { CodeToColor(std::string(300, 'W')); })
-        << "'$00" + QString(300, u'W') + "' は整数ではありません.";
+    QTest::newRow("long conversion failure, in one piece") << std::function<void()>([] {
+        CodeToColor(QString("WWWWWWWWW ").repeated(30).toStdString());
+    }) << "'$00" + QString("WWWWWWWWW ").repeated(30) + "' は整数ではありません.";
 }
 
 void TestErrorBox::failureMessageShownWhole() {
@@ -93,11 +107,8 @@ void TestErrorBox::errorBoxIsSettledWhenMapped_data() {
 void TestErrorBox::errorBoxIsSettledWhenMapped() {
     QFETCH(QString, message);
     QWidget owner;
-    owner.resize(320, 240);
-    owner.move(owner.screen()->availableGeometry().center() - owner.rect().center());
-    owner.show();
-    QVERIFY(QTest::qWaitForWindowActive(&owner));
-    TErrorBox box("カラーコード変換", message, &owner);
+    ShowOwner(owner);
+    TErrorBox box("カラーコード変換", message.toStdString(), &owner);
     // The box breaks the lines, not the program.
     QVERIFY(box.text().count(u'\n') <= message.count(u'\n'));
     box.show(); // the window is mapped before this returns
@@ -107,6 +118,68 @@ void TestErrorBox::errorBoxIsSettledWhenMapped() {
     QCOMPARE(box.geometry(), mapped);
     QVERIFY2(box.screen()->availableGeometry().contains(box.frameGeometry()), "off the screen");
     QVERIFY(qAbs(box.geometry().center().x() - owner.geometry().center().x()) <= 2);
+}
+
+void TestErrorBox::errorBoxShowsItsTextWhole_data() {
+    QTest::addColumn<QString>("entry");
+    const QString spaced = QStringLiteral("zzzzzzzzz ");
+    const QString japanese = QStringLiteral("色コードを変換します");
+    for (const int length : {100, 120, 200, 5000, 1000000}) {
+        const QByteArray count = QByteArray::number(length);
+        QTest::newRow(count + " without a space") << QString(length, u'z');
+        QTest::newRow(count + " in words") << spaced.repeated(length / spaced.size());
+        QTest::newRow(count + " in Japanese") << japanese.repeated(length / japanese.size());
+    }
+    // Words of 0 to 39 letters: lines that cannot be filled, where a word
+    // just too long for the rest of the line takes the next.
+    QString words;
+    for (int length = 0; words.size() < 3000; length = (length + 7) % 40)
+        words += QString(length, u'W') + u' ';
+    QTest::newRow("words that leave lines short") << words;
+    QTest::newRow("the widest letters") << QString(200, u'W');
+}
+
+// The message of an entry as "↑" fails with it: whatever its length and its
+// characters, every line of the box's text lies inside its label, the label
+// inside the box, the box inside the screen; a cut shows its mark, and the
+// closing sentence is read whole.
+void TestErrorBox::errorBoxShowsItsTextWhole() {
+    QFETCH(QString, entry);
+    const QString closing = QStringLiteral("' は整数ではありません.");
+    const QString message = "'$00" + entry + "' は整数ではありません";
+    QWidget owner;
+    ShowOwner(owner);
+    TErrorBox box("カラーコード変換", message.toStdString(), &owner);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowActive(&box));
+    const auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    QVERIFY(label);
+    QCOMPARE(label->text(), box.text());
+
+    QVERIFY2(label->text().endsWith(closing), qPrintable(label->text().right(40)));
+    QVERIFY(label->text().startsWith("'$00"));
+    if (label->text() != message + u'.')
+        QVERIFY2(label->text().contains(u'…'), "a cut without its mark");
+    // What the label draws, wrapped at its words as it draws it.
+    const QRect room = label->contentsRect();
+    const QRect drawn = label->fontMetrics().boundingRect(
+        room, Qt::TextWordWrap | label->alignment(), label->text());
+    const QString sizes = QStringLiteral("text %1x%2 in a label of %3x%4")
+                              .arg(drawn.width())
+                              .arg(drawn.height())
+                              .arg(room.width())
+                              .arg(room.height());
+    QVERIFY2(room.contains(drawn), qPrintable(sizes));
+    QVERIFY2(box.rect().contains(label->geometry()), "the label outside its box");
+    const QRect screen = box.screen()->availableGeometry();
+    QVERIFY2(screen.contains(box.frameGeometry()),
+             qPrintable(QStringLiteral("a box of %1x%2 at %3,%4")
+                            .arg(box.frameGeometry().width())
+                            .arg(box.frameGeometry().height())
+                            .arg(box.frameGeometry().x())
+                            .arg(box.frameGeometry().y())));
+    // Ctrl+C copies the message whole, cut or not.
+    QCOMPARE(box.message(), message + u'.');
 }
 
 TAVRELLO_TEST_MAIN(TestErrorBox)

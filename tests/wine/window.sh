@@ -127,26 +127,47 @@ owner=Tavrello"
 }
 
 # A long entry, pasted: the box shows the message as it is, in one piece, while
-# it fits on the screen; past that its two ends with "…" between.
+# it fits on the screen (without a space: 201 letters of 6 pixels fit across
+# it at 96 dpi; words and Japanese wrap); past that its two ends with "…"
+# between, and always inside the screen.
+long_entry() { # LENGTH KIND
+    local unit text=
+    case $2 in
+    letters) printf '%*s' "$1" '' | tr ' ' W && return ;;
+    words) unit='WWWWWWWWW ' ;;
+    japanese) unit=色コードを変換します ;;
+    esac
+    while ((${#text} < $1)); do text+=$unit; done
+    printf %s "${text:0:$1}"
+}
 long_entry_in_the_box() {
-    local length entry text box_x box_y box_width box_height message
-    for length in 190 600; do
-        entry=$(head -c "$length" /dev/zero | tr '\0' W)
-        printf %s "$entry" | xclip -selection clipboard
-        xdotool key shift+Tab shift+Tab shift+Tab ctrl+a ctrl+v
-        expect_field "$entry"
-        xdotool key Tab Tab Tab space
-        expect_box
-        text=$(wintool box "カラーコード変換" | sed -n '/^buttons=/q;p')
-        read -r box_x box_y box_width box_height <<<"$(wintool boxrect "カラーコード変換")"
-        ((box_x >= 0 && box_y >= 0 && box_x + box_width <= 1280 && box_y + box_height <= 1024)) ||
-            fail "the box for $length characters is at $box_x,$box_y, ${box_width}x$box_height"
-        message="'\$00$entry' は整数ではありません."
-        # 201 characters of 6 pixels fit across the screen at 96 dpi.
-        ((length < 201)) || message="${message:0:100}…${message: -100}"
-        [[ "$text" == "text=$message" ]] || fail "the box for $length characters: $text"
-        xdotool key Return
-        expect_no_box
+    local length kind entry text box_x box_y box_width box_height message
+    for length in 100 120 190 200 5000 1000000; do
+        for kind in letters words japanese; do
+            # A million characters once: a paste that large takes Wine seconds.
+            ((length < 1000000)) || [[ $kind == letters ]] || continue
+            entry=$(long_entry "$length" "$kind")
+            printf %s "$entry" | xclip -selection clipboard
+            xdotool key shift+Tab shift+Tab shift+Tab ctrl+a ctrl+v
+            expect_field "$entry"
+            xdotool key Tab Tab Tab space
+            expect_box
+            text=$(wintool box "カラーコード変換" | sed -n '/^buttons=/q;p')
+            read -r box_x box_y box_width box_height <<<"$(wintool boxrect "カラーコード変換")"
+            ((box_x >= 0 && box_y >= 0 && box_x + box_width <= 1280 && box_y + box_height <= 1024)) ||
+                fail "the box for $length $kind is at $box_x,$box_y, ${box_width}x$box_height"
+            ((length != 200)) || [[ $kind != letters ]] ||
+                import -window root "$artifacts/wine-error-box-200.png"
+            message="'\$00$entry' は整数ではありません."
+            if ((length >= 5000)) || [[ $length == 200 && $kind == letters ]]; then
+                [[ "$text" == "text='\$00${entry:0:20}"*…*"${entry: -10}' は整数ではありません." ]] ||
+                    fail "the box for $length $kind: ${text:0:80}…${text: -40}"
+            else
+                [[ "$text" == "text=$message" ]] || fail "the box for $length $kind: $text"
+            fi
+            xdotool key Return
+            expect_no_box
+        done
     done
 }
 

@@ -3,6 +3,7 @@
 #include "accessibility.h"
 #include "environment.h"
 #include "errorbox.h"
+#include "events.h"
 #include "form.h"
 #include "modal.h"
 #include "platform.h"
@@ -136,7 +137,6 @@ TApplication::TApplication(int &argc, char **argv) : qt_(BeforeQt(argc, argv), a
 
 TApplication::~TApplication() {
     forms_.clear();
-    delete lastBox_; // where no window took it along
     Application = nullptr;
 }
 
@@ -168,13 +168,12 @@ int TApplication::Run() {
     return QApplication::exec();
 }
 
-void TApplication::HandleException(const std::string &message) {
+void ShowHandlerFailure(const std::string &message) {
     if (QWidget *grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
-    delete lastBox_;
-    lastBox_ =
-        new TErrorBox(title_, QString::fromStdString(message),
-                      QApplication::activeWindow() ? QApplication::activeWindow() : MainForm());
-    RunModal(*lastBox_);
-    lastBox_->Retire();
+    TApplication &application = *Application;
+    QWidget *owner =
+        QApplication::activeWindow() ? QApplication::activeWindow() : application.MainForm();
+    RunModal(application.lastBox_.Next(application.title_, message, owner));
+    application.lastBox_.Closed();
 }

@@ -2,17 +2,17 @@
 // errors that a handler lets through.
 #pragma once
 
+#include "errorbox.h"
 #include "inputmethod.h"
+#include "keptdialog.h"
 
 #include <QApplication>
-#include <QPointer>
 #include <QTranslator>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-class TErrorBox;
 class TForm;
 
 class TApplication {
@@ -40,10 +40,10 @@ public:
     // Shows the main form and runs until it closes. Returns the exit status.
     int Run();
 
-    // Shows `message` in a modal error box and returns when the user has read it.
-    void HandleException(const std::string &message);
-
 private:
+    // The error display (events.h): a handler's failure shown in the error box.
+    friend void ShowHandlerFailure(const std::string &message);
+
     void OwnForm(std::unique_ptr<TForm> form);
     // What must be in place before Qt starts; returns `argc` for QApplication.
     static int &BeforeQt(int &argc, char **argv);
@@ -60,9 +60,7 @@ private:
     QString title_;
     QString iconPath_;
     std::vector<std::unique_ptr<TForm>> forms_; // destroyed before qt_
-    // The box last shown, kept until the next: a screen reader still asks
-    // about a window it has just left.
-    QPointer<TErrorBox> lastBox_;
+    TKeptDialog<TErrorBox> lastBox_;
 };
 
 // The one application object, while it exists.

@@ -18,13 +18,6 @@ TColorDialog::TColorDialog(QWidget *parent) : QWidget(parent) {
 
 namespace {
 
-// A dialog that can give up its window once closed, as the error box does.
-class Retiring : public QColorDialog {
-public:
-    using QColorDialog::QColorDialog;
-    void Retire() { destroy(); }
-};
-
 // Orca takes whatever holds the focus in a window it is told is now active as
 // where the listener already is, and says nothing of it: when the activation
 // reached it before the dialog's own focus event, the first control went
@@ -66,16 +59,14 @@ private:
 } // namespace
 
 bool TColorDialog::Execute() {
-    delete last_;
-    auto *dialog = new Retiring(ToQColor(Color, palette()), window());
-    last_ = dialog;
-    dialog->setOption(QColorDialog::DontUseNativeDialog);
-    Place(*dialog);
-    new FirstFocusOnceActive(*dialog);
-    const bool confirmed = RunModal(*dialog) == QDialog::Accepted;
+    QColorDialog &dialog = last_.Next(ToQColor(Color, palette()), window());
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    Place(dialog);
+    new FirstFocusOnceActive(dialog);
+    const bool confirmed = RunModal(dialog) == QDialog::Accepted;
     if (confirmed)
-        Color = FromQColor(dialog->selectedColor());
-    dialog->Retire();
+        Color = FromQColor(dialog.selectedColor());
+    last_.Closed();
     return confirmed;
 }
 
@@ -107,11 +98,11 @@ QSize Outer(const QWidget &window, const std::optional<QMargins> &frame) {
 
 // Places the dialog again once the window system has framed it, when the
 // frame turns out other than estimated.
-class Replacer : public QObject {
+class PlaceOnceFramed : public QObject {
 public:
-    Replacer(QWidget &dialog, QScreen &screen, const QWidget *owner, QSize estimate)
+    PlaceOnceFramed(QWidget &dialog, QScreen &screen, const QWidget *owner, QSize estimate)
         : QObject(&dialog), dialog_(dialog), screen_(screen), owner_(owner), estimate_(estimate) {
-        watched_ = (new TFrameWatch(dialog, [this] { Replace(false); }))->Active();
+        watched_ = (new TFrameWatch(dialog, [this] { PlaceByItsFrame(false); }))->Active();
         dialog.installEventFilter(this);
     }
 
@@ -120,11 +111,11 @@ protected:
         switch (event->type()) {
         case QEvent::Paint:
             if (!watched_)
-                Replace(false);
+                PlaceByItsFrame(false);
             break;
         case QEvent::WindowActivate:
             if (!watched_)
-                Replace(false);
+                PlaceByItsFrame(false);
             met_ = true;
             break;
         case QEvent::Move:
@@ -132,7 +123,7 @@ protected:
             // moves a modal dialog it does not focus at once out of the
             // focused window's way.
             if (event->spontaneous() && !met_)
-                Replace(true);
+                PlaceByItsFrame(true);
             break;
         default:
             break;
@@ -141,7 +132,7 @@ protected:
     }
 
 private:
-    void Replace(bool moved) {
+    void PlaceByItsFrame(bool moved) {
         // A dialog that has given up its window is not given one again by
         // a late notice: asking for its frame would make it anew.
         if (!dialog_.testAttribute(Qt::WA_WState_Created))
@@ -187,5 +178,5 @@ void TColorDialog::Place(QColorDialog &dialog) {
     // is made at, and none for a window transient for another (weston's), then
     // still places it by the rule.
     MapUntied(dialog);
-    new Replacer(dialog, *screen, owner, outer);
+    new PlaceOnceFramed(dialog, *screen, owner, outer);
 }

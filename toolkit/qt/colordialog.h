@@ -3,11 +3,11 @@
 #pragma once
 
 #include "colors.h"
+#include "keptdialog.h"
 
-#include <QPointer>
 #include <QWidget>
 
-class QColorDialog;
+#include <QColorDialog>
 
 // A component, never shown itself; each run makes a dialog of its own.
 class TColorDialog : public QWidget {
@@ -25,6 +25,5 @@ private:
     // Centred across the active window's screen, a third of the free height above.
     static void Place(QColorDialog &dialog);
 
-    // The dialog last run, kept until the next, as the error box is.
-    QPointer<QColorDialog> last_;
+    TKeptDialog<QColorDialog> last_;
 };

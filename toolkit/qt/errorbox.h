@@ -3,22 +3,19 @@
 
 #include <QMessageBox>
 
-// A stop icon, one OK button, the message as plain text, which the box wraps,
-// as ErrorBoxText shapes it: a message too long for the screen is cut in the
-// middle; Ctrl+C still copies it whole (with its period, its NULs drawn).
+#include <string>
+
+// A stop icon, one OK button, the message (UTF-8) as plain text, which the box
+// wraps, as ErrorBoxText shapes it: a message too long for the screen, or with
+// a word wider than the box, is cut in the middle; Ctrl+C still copies it whole
+// (with its period, its NULs drawn).
 class TErrorBox : public QMessageBox {
     Q_OBJECT
 public:
-    TErrorBox(const QString &title, const QString &message, QWidget *parent = nullptr);
+    TErrorBox(const QString &title, const std::string &message, QWidget *parent = nullptr);
 
     // The message whole, as Ctrl+C copies it.
     QString message() const { return message_; }
-
-    // Closed for good, yet still answering a screen reader that asks about the
-    // window it has just left (Orca 48 asks for a second or two, and Qt warns
-    // of each question about a destroyed box): it gives up its window, and so
-    // its place among the program's windows, and keeps its controls.
-    void Retire() { destroy(); }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

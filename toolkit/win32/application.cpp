@@ -2,6 +2,7 @@
 
 #include "dpi.h"
 #include "errorbox.h"
+#include "events.h"
 #include "text.h"
 #include "window.h"
 
@@ -145,11 +146,11 @@ int TApplication::Run() {
     return 0; // however the window was closed
 }
 
-void TApplication::HandleException(const std::string &message) {
+void ShowHandlerFailure(const std::string &message) {
     if (GetCapture())
         ReleaseCapture();
     HWND owner = GetActiveWindow();
-    if (!owner && MainForm())
-        owner = MainForm()->Handle();
-    ShowErrorBox(owner, title_, message);
+    if (!owner && Application->MainForm())
+        owner = Application->MainForm()->Handle();
+    ShowErrorBox(owner, Application->title_, message);
 }

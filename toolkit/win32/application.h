@@ -36,12 +36,12 @@ public:
     // Shows the main form and runs until it closes. Returns the exit status, 0.
     int Run();
 
-    // Shows `message` in a modal error box and returns when the user has read it.
-    void HandleException(const std::string &message);
-
     TWindowHandle Handle() const { return handle_; }
 
 private:
+    // The error display (events.h): a handler's failure shown in the error box.
+    friend void ShowHandlerFailure(const std::string &message);
+
     void OwnForm(std::unique_ptr<TForm> form);
     void ApplyIcon(TWindowHandle window) const;
 
