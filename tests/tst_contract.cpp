@@ -186,25 +186,49 @@ std::size_t Genuine(char32_t character) {
 TEST_CASE("CP932 lengths: one rule, one fallback") {
     struct Row {
         const char *name;
-        std::u32string text;
+        std::u16string text;
         TCp932Converter converter;
         std::size_t bytes;
     };
     const std::vector<Row> rows = {
-        {"empty", U"", ThreeBytes, 0},
-        {"ASCII is one byte, never asked", U"0000FF", ThreeBytes, 6},
-        {"half-width katakana is one byte, never asked", U"ｱｲｳﾟ", ThreeBytes, 4},
-        {"the converter's count for the rest", U"色Ａ", ThreeBytes, 6},
-        {"one where it cannot convert: \"?\"", U"€", ThreeBytes, 1},
-        {"the edges of half-width katakana", U"\uFF60\uFF61\uFF9F\uFFA0", ThreeBytes,
+        {"empty", u"", ThreeBytes, 0},
+        {"ASCII is one byte, never asked", u"0000FF", ThreeBytes, 6},
+        {"half-width katakana is one byte, never asked", u"ｱｲｳﾟ", ThreeBytes, 4},
+        {"the converter's count for the rest", u"色Ａ", ThreeBytes, 6},
+        {"one where it cannot convert: \"?\"", u"€", ThreeBytes, 1},
+        {"the edges of half-width katakana", u"\uFF60\uFF61\uFF9F\uFFA0", ThreeBytes,
          3 + 1 + 1 + 3},
-        {"no converter: two for every Japanese character", U"色コード", nullptr, 8},
-        {"no converter: mixed", U"ｱ色A", nullptr, 4},
-        {"five characters of the field", U"アイ12", Genuine, 6},
+        {"no converter: two for every Japanese character", u"色コード", nullptr, 8},
+        {"no converter: mixed", u"ｱ色A", nullptr, 4},
+        {"five characters of the field", u"アイ12", Genuine, 6},
+        {"a surrogate pair is one character, asked once", u"\U0001F600A", ThreeBytes, 3 + 1},
+        {"a lone surrogate is asked about alone", std::u16string(1, char16_t{0xD800}) + u"A",
+         ThreeBytes, 3 + 1},
+        {"a low surrogate before its high one pairs with nothing",
+         std::u16string{char16_t{0xDC00}, char16_t{0xD800}}, ThreeBytes, 3 + 3},
     };
     for (const Row &row : rows) {
         CAPTURE(row.name);
         CHECK(Cp932Length(row.text, row.converter) == row.bytes);
+    }
+}
+
+TEST_CASE("UTF-16 surrogate pairs, both ways") {
+    struct Row {
+        char32_t character;
+        char16_t high, low;
+    };
+    for (const Row row : {Row{0x10000, 0xD800, 0xDC00}, Row{0x1F600, 0xD83D, 0xDE00},
+                          Row{0x10FFFF, 0xDBFF, 0xDFFF}}) {
+        CAPTURE(static_cast<std::uint32_t>(row.character));
+        const TSurrogatePair pair = ToSurrogates(row.character);
+        CHECK(pair.high == row.high);
+        CHECK(pair.low == row.low);
+        CHECK(IsHighSurrogate(pair.high));
+        CHECK(IsLowSurrogate(pair.low));
+        CHECK_FALSE(IsHighSurrogate(pair.low));
+        CHECK_FALSE(IsLowSurrogate(pair.high));
+        CHECK(FromSurrogates(row.high, row.low) == row.character);
     }
 }
 

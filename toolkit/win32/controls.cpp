@@ -1,6 +1,7 @@
 #include "controls.h"
 
 #include "accessibility.h"
+#include "codepage.h"
 #include "dpi.h"
 #include "gdi.h"
 #include "inputmethod.h"
@@ -264,20 +265,21 @@ LRESULT TEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 // The handler is told of each character before the field applies it.
 LRESULT TEdit::Character(char16_t unit, LPARAM lParam) {
-    if (unit >= 0xD800 && unit <= 0xDBFF) {
+    if (IsHighSurrogate(unit)) {
         // One character, one notice: wait for the pair's second half.
         pendingHigh_ = unit;
         return 0;
     }
     TKey key = unit;
-    if (unit >= 0xDC00 && unit <= 0xDFFF && pendingHigh_)
-        key = 0x10000 + ((char32_t{pendingHigh_} - 0xD800) << 10) + (unit - 0xDC00);
+    if (IsLowSurrogate(unit) && pendingHigh_)
+        key = FromSurrogates(pendingHigh_, unit);
     pendingHigh_ = 0;
-    if (!KeyPress(key) || key > 0x10FFFF)
+    if (!KeyPress(key))
         return 0;
     if (key >= 0x10000) {
-        Default(WM_CHAR, 0xD800 + ((key - 0x10000) >> 10), lParam);
-        return Default(WM_CHAR, 0xDC00 + ((key - 0x10000) & 0x3FF), lParam);
+        const TSurrogatePair pair = ToSurrogates(key);
+        Default(WM_CHAR, pair.high, lParam);
+        return Default(WM_CHAR, pair.low, lParam);
     }
     // Ctrl+H is Backspace's character, and the handler was told of a
     // Backspace; an edit control that drops it while Ctrl is down (Wine's)
@@ -298,8 +300,7 @@ void TEdit::DeleteBackward() {
             return;
         // A character beyond the BMP goes whole.
         const std::wstring text = WideText();
-        start -= start >= 2 && text[start - 1] >= 0xDC00 && text[start - 1] <= 0xDFFF &&
-                         text[start - 2] >= 0xD800 && text[start - 2] <= 0xDBFF
+        start -= start >= 2 && IsLowSurrogate(text[start - 1]) && IsHighSurrogate(text[start - 2])
                      ? 2
                      : 1;
         SendMessageW(Handle(), EM_SETSEL, start, end);
