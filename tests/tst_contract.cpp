@@ -7,6 +7,7 @@
 #include "binding.h"
 #include "codepage.h"
 #include "contrast.h"
+#include "deferral.h"
 #include "events.h"
 #include "message.h"
 #include "placement.h"
@@ -229,6 +230,55 @@ TEST_CASE("UTF-16 surrogate pairs, both ways") {
         CHECK_FALSE(IsHighSurrogate(pair.low));
         CHECK_FALSE(IsLowSurrogate(pair.high));
         CHECK(FromSurrogates(row.high, row.low) == row.character);
+    }
+}
+
+namespace {
+
+// Where the focus was posted to, in order: the platform's side of the rule.
+std::vector<int> posted;
+void Post(int target) {
+    posted.push_back(target);
+}
+
+} // namespace
+
+TEST_CASE("a focus move asked for while an input method's text goes in waits for all of it") {
+    struct Row {
+        const char *name;
+        std::vector<std::string> steps; // enter, leave, or a target to move to
+        std::vector<int> posted;        // what reached the platform, in order
+        std::vector<bool> deferred;     // what each move was told, in order
+    };
+    const std::vector<Row> rows = {
+        {"outside any text, a move is made at once", {"7"}, {}, {false}},
+        {"inside, it is posted as the text ends", {"enter", "7", "leave"}, {7}, {true}},
+        {"no move asked, nothing posted", {"enter", "leave"}, {}, {}},
+        {"the last move asked wins", {"enter", "7", "8", "leave"}, {8}, {true, true}},
+        {"nested texts: posted once, as the outer one ends",
+         {"enter", "enter", "7", "leave", "leave"},
+         {7},
+         {true}},
+        {"after the text, moves are made at once again",
+         {"enter", "7", "leave", "8"},
+         {7},
+         {true, false}},
+    };
+    for (const Row &row : rows) {
+        CAPTURE(row.name);
+        posted.clear();
+        TFocusDeferral<int> deferral(Post);
+        std::vector<bool> deferred;
+        for (const std::string &step : row.steps) {
+            if (step == "enter")
+                deferral.Enter();
+            else if (step == "leave")
+                deferral.Leave();
+            else
+                deferred.push_back(deferral.Defer(std::stoi(step)));
+        }
+        CHECK(posted == row.posted);
+        CHECK(deferred == row.deferred);
     }
 }
 
