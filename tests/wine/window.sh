@@ -177,20 +177,7 @@ expect_output swatch "#000000" "the swatch from an empty field"
 xdotool windowminimize "$APP_WINDOW"
 wait_for 'xprop -id "$task_entry" WM_STATE | grep -q "state: Iconic"' "the task bar entry to be minimised"
 wait_for 'xwininfo -id "$APP_WINDOW" | grep -q IsUnMapped' "the window to be hidden"
-restore_from_task_bar() {
-    # Asked again while Wine has not taken the request, as a user clicks again;
-    # xdotool complains that a minimised window is on no desktop, and asks.
-    for _ in $(seq 10); do
-        xdotool windowactivate "$task_entry" 2>/dev/null || true
-        for _ in $(seq 20); do
-            active_window_is "$APP_WINDOW" && return 0
-            sleep 0.1
-        done
-    done
-    fail "the window did not come back: task bar entry $(xprop -id "$task_entry" WM_STATE | grep state:)," \
-        "window $(xwininfo -id "$APP_WINDOW" | grep 'Map State:'), active $(xdotool getactivewindow 2>&1)"
-}
-restore_from_task_bar
+restore_from_task_bar "$task_entry"
 expect_focus "Button ↑"
 
 # Alt+Q presses "&Q 閉じる"; the program ends with status 0.
