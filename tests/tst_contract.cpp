@@ -10,6 +10,7 @@
 #include "codepage.h"
 #include "colorcode.h"
 #include "contrast.h"
+#include "deferral.h"
 #include "events.h"
 #include "layout.h"
 #include "message.h"
@@ -394,25 +395,98 @@ std::size_t Genuine(char32_t character) {
 TEST_CASE("CP932 lengths: one rule, one fallback") {
     struct Row {
         const char *name;
-        std::u32string text;
+        std::u16string text;
         TCp932Converter converter;
         std::size_t bytes;
     };
     const std::vector<Row> rows = {
-        {"empty", U"", ThreeBytes, 0},
-        {"ASCII is one byte, never asked", U"0000FF", ThreeBytes, 6},
-        {"half-width katakana is one byte, never asked", U"ｱｲｳﾟ", ThreeBytes, 4},
-        {"the converter's count for the rest", U"色Ａ", ThreeBytes, 6},
-        {"one where it cannot convert: \"?\"", U"€", ThreeBytes, 1},
-        {"the edges of half-width katakana", U"\uFF60\uFF61\uFF9F\uFFA0", ThreeBytes,
+        {"empty", u"", ThreeBytes, 0},
+        {"ASCII is one byte, never asked", u"0000FF", ThreeBytes, 6},
+        {"half-width katakana is one byte, never asked", u"ｱｲｳﾟ", ThreeBytes, 4},
+        {"the converter's count for the rest", u"色Ａ", ThreeBytes, 6},
+        {"one where it cannot convert: \"?\"", u"€", ThreeBytes, 1},
+        {"the edges of half-width katakana", u"\uFF60\uFF61\uFF9F\uFFA0", ThreeBytes,
          3 + 1 + 1 + 3},
-        {"no converter: two for every Japanese character", U"色コード", nullptr, 8},
-        {"no converter: mixed", U"ｱ色A", nullptr, 4},
-        {"five characters of the field", U"アイ12", Genuine, 6},
+        {"no converter: two for every Japanese character", u"色コード", nullptr, 8},
+        {"no converter: mixed", u"ｱ色A", nullptr, 4},
+        {"five characters of the field", u"アイ12", Genuine, 6},
+        {"a surrogate pair is one character, asked once", u"\U0001F600A", ThreeBytes, 3 + 1},
+        {"a lone surrogate is asked about alone", std::u16string(1, char16_t{0xD800}) + u"A",
+         ThreeBytes, 3 + 1},
+        {"a low surrogate before its high one pairs with nothing",
+         std::u16string{char16_t{0xDC00}, char16_t{0xD800}}, ThreeBytes, 3 + 3},
     };
     for (const Row &row : rows) {
         CAPTURE(row.name);
         CHECK(Cp932Length(row.text, row.converter) == row.bytes);
+    }
+}
+
+TEST_CASE("UTF-16 surrogate pairs, both ways") {
+    struct Row {
+        char32_t character;
+        char16_t high, low;
+    };
+    for (const Row row : {Row{0x10000, 0xD800, 0xDC00}, Row{0x1F600, 0xD83D, 0xDE00},
+                          Row{0x10FFFF, 0xDBFF, 0xDFFF}}) {
+        CAPTURE(static_cast<std::uint32_t>(row.character));
+        const TSurrogatePair pair = ToSurrogates(row.character);
+        CHECK(pair.high == row.high);
+        CHECK(pair.low == row.low);
+        CHECK(IsHighSurrogate(pair.high));
+        CHECK(IsLowSurrogate(pair.low));
+        CHECK_FALSE(IsHighSurrogate(pair.low));
+        CHECK_FALSE(IsLowSurrogate(pair.high));
+        CHECK(FromSurrogates(row.high, row.low) == row.character);
+    }
+}
+
+namespace {
+
+// Where the focus was posted to, in order: the platform's side of the rule.
+std::vector<int> posted;
+void Post(int target) {
+    posted.push_back(target);
+}
+
+} // namespace
+
+TEST_CASE("a focus move asked for while an input method's text goes in waits for all of it") {
+    struct Row {
+        const char *name;
+        std::vector<std::string> steps; // enter, leave, or a target to move to
+        std::vector<int> posted;        // what reached the platform, in order
+        std::vector<bool> deferred;     // what each move was told, in order
+    };
+    const std::vector<Row> rows = {
+        {"outside any text, a move is made at once", {"7"}, {}, {false}},
+        {"inside, it is posted as the text ends", {"enter", "7", "leave"}, {7}, {true}},
+        {"no move asked, nothing posted", {"enter", "leave"}, {}, {}},
+        {"the last move asked wins", {"enter", "7", "8", "leave"}, {8}, {true, true}},
+        {"nested texts: posted once, as the outer one ends",
+         {"enter", "enter", "7", "leave", "leave"},
+         {7},
+         {true}},
+        {"after the text, moves are made at once again",
+         {"enter", "7", "leave", "8"},
+         {7},
+         {true, false}},
+    };
+    for (const Row &row : rows) {
+        CAPTURE(row.name);
+        posted.clear();
+        TFocusDeferral<int> deferral(Post);
+        std::vector<bool> deferred;
+        for (const std::string &step : row.steps) {
+            if (step == "enter")
+                deferral.Enter();
+            else if (step == "leave")
+                deferral.Leave();
+            else
+                deferred.push_back(deferral.Defer(std::stoi(step)));
+        }
+        CHECK(posted == row.posted);
+        CHECK(deferred == row.deferred);
     }
 }
 

@@ -6,21 +6,6 @@ source "$(dirname "$0")/wine.sh"
 root=$1 program=$2 WINTOOL=$3 artifacts=$4
 mkdir -p "$artifacts"
 
-# Brings the minimised window back from its task bar entry, as a user clicks it.
-restore_from_task_bar() {
-    # Asked again while Wine has not taken the request, as a user clicks again;
-    # xdotool complains that a minimised window is on no desktop, and asks.
-    for _ in $(seq 10); do
-        xdotool windowactivate "$task_entry" 2>/dev/null || true
-        for _ in $(seq 20); do
-            active_window_is "$APP_WINDOW" && return 0
-            sleep 0.1
-        done
-    done
-    fail "the window did not come back: task bar entry $(xprop -id "$task_entry" WM_STATE | grep state:)," \
-        "window $(xwininfo -id "$APP_WINDOW" | grep 'Map State:'), active $(xdotool getactivewindow 2>&1)"
-}
-
 # The window as the window manager and a task bar list it: sets task_entry,
 # the task bar's entry to the window.
 window_as_listed() {
@@ -245,7 +230,7 @@ minimise_and_restore() {
     xdotool windowminimize "$APP_WINDOW"
     wait_for 'xprop -id "$task_entry" WM_STATE | grep -q "state: Iconic"' "the task bar entry to be minimised"
     wait_for 'xwininfo -id "$APP_WINDOW" | grep -q IsUnMapped' "the window to be hidden"
-    restore_from_task_bar
+    restore_from_task_bar "$task_entry"
     expect_focus "Button ↑"
 }
 

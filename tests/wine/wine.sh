@@ -157,5 +157,22 @@ wine_test() {
     session_start "$2"
 }
 
+# Restores the minimised program from its task bar entry, X window $1, and
+# waits for its window to be active again.
+restore_from_task_bar() {
+    local task_entry=$1
+    # Asked again while Wine has not taken the request, as a user clicks again;
+    # xdotool complains that a minimised window is on no desktop, and asks.
+    for _ in $(seq 10); do
+        xdotool windowactivate "$task_entry" 2>/dev/null || true
+        for _ in $(seq 20); do
+            active_window_is "$APP_WINDOW" && return 0
+            sleep 0.1
+        done
+    done
+    fail "the window did not come back: task bar entry $(xprop -id "$task_entry" WM_STATE | grep state:)," \
+        "window $(xwininfo -id "$APP_WINDOW" | grep 'Map State:'), active $(xdotool getactivewindow 2>&1)"
+}
+
 # A Unix path as Windows sees it, on the drive Wine maps to /.
 winepath_of() { local path; path=$(realpath "$1"); echo "Z:${path//\//\\}"; }

@@ -7,6 +7,9 @@
 //   face NAME           "FACE|FAMILY|CHARSET" for NAME, height 12, SHIFTJIS_CHARSET
 //   text CAPTION CLASS  text of the first child window of that class
 //   focus               class and text of the focused control
+//   keys CAPTION BOX    at once, for the key table: "box" while a dialog captioned BOX
+//                       stands, else the focused control's class and text; then
+//                       the text of the first Edit in window CAPTION
 //   box CAPTION         a message box: its text, buttons, icon, owner
 //   boxrect CAPTION     a message box's outer "X Y WIDTH HEIGHT" on screen
 //   control CAPTION ID  a dialog control: "X Y WIDTH HEIGHT VISIBLE TEXT"
@@ -269,6 +272,20 @@ int wmain(int argc, wchar_t **argv) {
         Print(ClassOf(focus) + L" " + WindowText(focus));
         return 0;
     }
+    if (command == L"keys" && argc == 4) {
+        if (FindWindowW(L"#32770", argv[3])) {
+            Print(L"box");
+        } else {
+            HWND focus = FocusedControl();
+            Print(ClassOf(focus) + L" " + WindowText(focus));
+        }
+        for (HWND child : Children(TopLevel(argv[2])))
+            if (ClassOf(child) == L"Edit") {
+                Print(WindowText(child));
+                return 0;
+            }
+        Fail(std::wstring(L"no Edit in '") + argv[2] + L"'");
+    }
     if (command == L"box" && argc == 3)
         return MessageBoxReport(argv[2]);
     if (command == L"boxrect" && argc == 3) {
@@ -315,6 +332,6 @@ int wmain(int argc, wchar_t **argv) {
         CoUninitialize();
         return 0;
     }
-    Fail(L"usage: wintool rect|screen|face|text|focus|box|boxrect|control|chars|version|"
+    Fail(L"usage: wintool rect|screen|face|text|focus|keys|box|boxrect|control|chars|version|"
          L"roletext|accessible ...");
 }

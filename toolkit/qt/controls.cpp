@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QShortcutEvent>
 
 #include <algorithm>
 #include <limits>
@@ -39,6 +40,18 @@ QKeyEvent KeyEventOf(TKey key) {
     return QKeyEvent(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
 }
 
+// Alt with a key that gives a printable character; AltGr is not Alt on X.
+bool IsAltCombination(const QKeyEvent &event) {
+    const QString text = event.text();
+    return (event.modifiers() & Qt::AltModifier) && !(event.modifiers() & Qt::ControlModifier) &&
+           !text.isEmpty() && text.at(0).isPrint();
+}
+
+// Backspace's character typed with another key (Ctrl+H).
+bool IsBackspaceOfAnotherKey(const QKeyEvent &event) {
+    return event.text() == QStringLiteral("\b") && event.key() != Qt::Key_Backspace;
+}
+
 // A pasted text as a single-line field takes it.
 QString UpToLineBreak(const QString &text) {
     const auto end =
@@ -47,6 +60,22 @@ QString UpToLineBreak(const QString &text) {
 }
 
 } // namespace
+
+bool TButton::event(QEvent *event) {
+    // Access keys ignore Shift, as on Windows: Alt+Shift+Q presses "&Q" too.
+    // The text is in by the time the button is first shown.
+    if (event->type() == QEvent::Polish && !shiftedAccessKey_) {
+        const QKeySequence accessKey = QKeySequence::mnemonic(text());
+        if (!accessKey.isEmpty())
+            shiftedAccessKey_ = grabShortcut(QKeySequence(accessKey[0].toCombined() | Qt::SHIFT));
+    }
+    if (event->type() == QEvent::Shortcut && shiftedAccessKey_ &&
+        static_cast<QShortcutEvent *>(event)->shortcutId() == shiftedAccessKey_) {
+        animateClick();
+        return true;
+    }
+    return QPushButton::event(event);
+}
 
 TButton::TButton(QWidget *parent) : QPushButton(parent) {
     // Enter presses the focused button, as Space does.
@@ -127,6 +156,12 @@ std::size_t TEdit::GetTextLen() const {
 }
 
 void TEdit::keyPressEvent(QKeyEvent *event) {
+    // An Alt combination is no typed character, though X gives it the
+    // letter's text: it is the window's (an access key), as on Windows.
+    if (IsAltCombination(*event)) {
+        event->ignore();
+        return;
+    }
     // Delete moves the caret's neighbour away but is no character, though X
     // reports it with text; Backspace and control characters do count.
     if (event->text().isEmpty() || event->key() == Qt::Key_Delete || !OnKeyPress) {
@@ -143,7 +178,8 @@ void TEdit::keyPressEvent(QKeyEvent *event) {
     }
     // The event itself, while the handler left it as it came: it keeps what
     // the keyboard said besides the text (Ctrl+C is Ctrl and C, not U+0003).
-    if (keys.size() == characters.size() &&
+    // But Ctrl+H is Backspace's character, and deletes as Backspace does.
+    if (!IsBackspaceOfAnotherKey(*event) && keys.size() == characters.size() &&
         std::equal(keys.begin(), keys.end(), characters.begin())) {
         ApplyKey(event);
         return;

@@ -23,7 +23,11 @@ public:
     void SetFocus();
 
 protected:
+    bool event(QEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
+
+private:
+    int shiftedAccessKey_ = 0; // the shortcut id of Alt+Shift and the access key
 };
 
 class TLabel : public QLabel {

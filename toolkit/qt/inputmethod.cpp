@@ -1,38 +1,32 @@
 #include "inputmethod.h"
 
 #include "controls.h"
+#include "deferral.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
 
-#include <utility>
-
 namespace {
 
-int applying = 0;
-QPointer<QWidget> deferredFocus;
+TFocusDeferral<QPointer<QWidget>> deferral([](QPointer<QWidget> target) {
+    QMetaObject::invokeMethod(
+        target, [target] { MoveFocus(target); }, Qt::QueuedConnection);
+});
 QPointer<TEdit> lastField;
 
 } // namespace
 
 TInputMethodScope::TInputMethodScope() {
-    ++applying;
+    deferral.Enter();
 }
 
 TInputMethodScope::~TInputMethodScope() {
-    if (--applying > 0 || !deferredFocus)
-        return;
-    QWidget *target = std::exchange(deferredFocus, nullptr);
-    QMetaObject::invokeMethod(
-        target, [target] { MoveFocus(target); }, Qt::QueuedConnection);
+    deferral.Leave();
 }
 
 bool TInputMethodScope::DeferFocus(QWidget *target) {
-    if (applying == 0)
-        return false;
-    deferredFocus = target;
-    return true;
+    return deferral.Defer(target);
 }
 
 void MoveFocus(QWidget *target) {

@@ -2,12 +2,11 @@
 
 #include "codepage.h"
 
-#include <QList>
 #include <QString>
 
 #include <iconv.h>
 
-#include <string>
+#include <string_view>
 
 namespace {
 
@@ -37,7 +36,7 @@ std::size_t Cp932Bytes(char32_t character) {
 } // namespace
 
 std::size_t Cp932Length(const QString &text) {
-    const QList<uint> characters = text.toUcs4();
-    const std::u32string utf32(characters.begin(), characters.end());
-    return Cp932Length(utf32, Usable(Converter()) ? Cp932Bytes : nullptr);
+    const std::u16string_view units(reinterpret_cast<const char16_t *>(text.utf16()),
+                                    static_cast<std::size_t>(text.size()));
+    return Cp932Length(units, Usable(Converter()) ? Cp932Bytes : nullptr);
 }

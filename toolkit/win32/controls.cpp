@@ -1,6 +1,7 @@
 #include "controls.h"
 
 #include "accessibility.h"
+#include "codepage.h"
 #include "dpi.h"
 #include "gdi.h"
 #include "inputmethod.h"
@@ -110,32 +111,33 @@ LRESULT TButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case kReflected + WM_COMMAND:
         Command(HIWORD(wParam));
         return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        focused_ = message == WM_SETFOCUS;
+        SendMessageW(Handle(), BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+        break;
+    case BM_SETSTYLE:
+        // The focused button is the default one, which Enter presses. In a
+        // window that is no dialog no dialog procedure keeps that: the Tab
+        // that brought the focus here even asks the button to give it up.
+        if ((wParam & BS_TYPEMASK) == BS_PUSHBUTTON || (wParam & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+            wParam =
+                (wParam & ~WPARAM{BS_TYPEMASK}) | (focused_ ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+        break;
     case WM_IME_STARTCOMPOSITION:
     case WM_IME_ENDCOMPOSITION:
     case WM_IME_COMPOSITION:
     case WM_IME_CHAR:
         return InputMethod(message, wParam, lParam);
     default:
-        return TControl::WindowProc(message, wParam, lParam);
+        break;
     }
+    return TControl::WindowProc(message, wParam, lParam);
 }
 
 void TButton::Command(unsigned code) {
-    switch (code) {
-    case BN_CLICKED:
-        if (OnClick)
-            Dispatch([this] { OnClick(this); });
-        break;
-    // The focused button is the default one, so Enter presses it.
-    case BN_SETFOCUS:
-        SendMessageW(Handle(), BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
-        break;
-    case BN_KILLFOCUS:
-        SendMessageW(Handle(), BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
-        break;
-    default:
-        break;
-    }
+    if (code == BN_CLICKED && OnClick)
+        Dispatch([this] { OnClick(this); });
 }
 
 // What an input method sends the button was typed in the field before the
@@ -263,22 +265,47 @@ LRESULT TEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 // The handler is told of each character before the field applies it.
 LRESULT TEdit::Character(char16_t unit, LPARAM lParam) {
-    if (unit >= 0xD800 && unit <= 0xDBFF) {
+    if (IsHighSurrogate(unit)) {
         // One character, one notice: wait for the pair's second half.
         pendingHigh_ = unit;
         return 0;
     }
     TKey key = unit;
-    if (unit >= 0xDC00 && unit <= 0xDFFF && pendingHigh_)
-        key = 0x10000 + ((char32_t{pendingHigh_} - 0xD800) << 10) + (unit - 0xDC00);
+    if (IsLowSurrogate(unit) && pendingHigh_)
+        key = FromSurrogates(pendingHigh_, unit);
     pendingHigh_ = 0;
-    if (!KeyPress(key) || key > 0x10FFFF)
+    if (!KeyPress(key))
         return 0;
     if (key >= 0x10000) {
-        Default(WM_CHAR, 0xD800 + ((key - 0x10000) >> 10), lParam);
-        return Default(WM_CHAR, 0xDC00 + ((key - 0x10000) & 0x3FF), lParam);
+        const TSurrogatePair pair = ToSurrogates(key);
+        Default(WM_CHAR, pair.high, lParam);
+        return Default(WM_CHAR, pair.low, lParam);
+    }
+    // Ctrl+H is Backspace's character, and the handler was told of a
+    // Backspace; an edit control that drops it while Ctrl is down (Wine's)
+    // would not do what the handler was told.
+    if (key == U'\b' && GetKeyState(VK_CONTROL) < 0) {
+        DeleteBackward();
+        return 0;
     }
     return Default(WM_CHAR, key, lParam);
+}
+
+void TEdit::DeleteBackward() {
+    DWORD start = 0, end = 0;
+    SendMessageW(Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+    if (start == end) {
+        if (start == 0)
+            return;
+        // A character beyond the BMP goes whole.
+        const std::wstring text = WideText();
+        start -= start >= 2 && IsLowSurrogate(text[start - 1]) && IsHighSurrogate(text[start - 2])
+                     ? 2
+                     : 1;
+        SendMessageW(Handle(), EM_SETSEL, start, end);
+    }
+    SendMessageW(Handle(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L""));
 }
 
 // The edit control would insert the result whole.

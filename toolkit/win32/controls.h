@@ -103,6 +103,8 @@ private:
     void Command(unsigned code);
     // A button takes no text: what an input method sends it goes into the field.
     std::intptr_t InputMethod(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
+
+    bool focused_ = false;
 };
 
 class TLabel : public TControl {
@@ -148,6 +150,9 @@ private:
     std::intptr_t CompositionResult(std::uintptr_t wParam, std::intptr_t lParam);
     // Tells the handler of `key`; false when the field must not apply it.
     bool KeyPress(TKey &key);
+    // Backspace as the edit control applies it: the selection, or the
+    // character before the caret, deleted with undo.
+    void DeleteBackward();
 
     char16_t pendingHigh_ = 0; // the first half of a surrogate pair
 };

@@ -1,15 +1,11 @@
 #include "inputmethod.h"
 
+#include "deferral.h"
 #include "library.h"
-
-#include <utility>
 
 namespace {
 
-// Set while a field applies an input method's text, and the focus change
-// asked for meanwhile.
-int applying = 0;
-HWND focusAfter = nullptr;
+TFocusDeferral<HWND> deferral([](HWND target) { PostMessageW(target, kMoveFocus, 0, 0); });
 
 } // namespace
 
@@ -54,17 +50,13 @@ void CompleteComposition(HWND window) {
 }
 
 TInputMethodScope::TInputMethodScope() {
-    ++applying;
+    deferral.Enter();
 }
 
 TInputMethodScope::~TInputMethodScope() {
-    if (--applying == 0 && focusAfter)
-        PostMessageW(std::exchange(focusAfter, nullptr), kMoveFocus, 0, 0);
+    deferral.Leave();
 }
 
 bool TInputMethodScope::DeferFocus(HWND target) {
-    if (applying == 0)
-        return false;
-    focusAfter = target;
-    return true;
+    return deferral.Defer(target);
 }

@@ -32,14 +32,13 @@ std::string Narrow(std::wstring_view utf16) {
 namespace {
 
 std::size_t Cp932Bytes(char32_t character) {
-    wchar_t units[2];
+    wchar_t units[2] = {static_cast<wchar_t>(character), 0};
     int count = 1;
     if (character >= 0x10000) {
-        units[0] = static_cast<wchar_t>(0xD800 + ((character - 0x10000) >> 10));
-        units[1] = static_cast<wchar_t>(0xDC00 + ((character - 0x10000) & 0x3FF));
+        const TSurrogatePair pair = ToSurrogates(character);
+        units[0] = static_cast<wchar_t>(pair.high);
+        units[1] = static_cast<wchar_t>(pair.low);
         count = 2;
-    } else {
-        units[0] = static_cast<wchar_t>(character);
     }
     const int bytes = WideCharToMultiByte(932, 0, units, count, nullptr, 0, nullptr, nullptr);
     return bytes > 0 ? static_cast<std::size_t>(bytes) : 0;
@@ -50,15 +49,8 @@ std::size_t Cp932Bytes(char32_t character) {
 std::size_t Cp932Length(std::wstring_view text) {
     // A system without the code page converts nothing with it, not even "A".
     static const bool hasCp932 = Cp932Bytes(U'A') == 1;
-    const TCp932Converter convert = hasCp932 ? Cp932Bytes : nullptr;
-    std::size_t bytes = 0;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        char32_t character = text[at];
-        const bool pair = character >= 0xD800 && character <= 0xDBFF && at + 1 < text.size() &&
-                          text[at + 1] >= 0xDC00 && text[at + 1] <= 0xDFFF;
-        if (pair)
-            character = 0x10000 + ((character - 0xD800) << 10) + (char32_t{text[++at]} - 0xDC00);
-        bytes += Cp932CharacterLength(character, convert);
-    }
-    return bytes;
+    // wchar_t is UTF-16 on Windows.
+    return Cp932Length(
+        std::u16string_view(reinterpret_cast<const char16_t *>(text.data()), text.size()),
+        hasCp932 ? Cp932Bytes : nullptr);
 }
