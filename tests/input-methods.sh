@@ -49,7 +49,9 @@ case "$framework" in
 fcitx5)
     start_fcitx5 "$im_log"
     im_on() { fcitx5-remote -o; wait_long '[[ "$(fcitx5-remote)" == 2 ]]' "fcitx5 to turn on"; }
-    im_off() { fcitx5-remote -c; }
+    # Asked too soon after fcitx5 owns its name, as under a busy machine, its
+    # controller may not answer yet: asked again, as for turning it on.
+    im_off() { wait_long 'fcitx5-remote -c' "fcitx5 to turn off"; }
     export QT_IM_MODULE=fcitx XMODIFIERS=@im=fcitx
     ;;
 ibus)
