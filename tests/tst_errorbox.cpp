@@ -169,7 +169,9 @@ void TestErrorBox::errorBoxShowsItsTextWhole() {
                               .arg(drawn.height())
                               .arg(room.width())
                               .arg(room.height());
-    QVERIFY2(room.contains(drawn), qPrintable(sizes));
+    // A pixel either way: the label lays its text out at fractional advances
+    // (Qt 6.11 gives a word of 450 pixels a line of 449), these metrics round.
+    QVERIFY2(room.adjusted(-1, 0, 1, 0).contains(drawn), qPrintable(sizes));
     QVERIFY2(box.rect().contains(label->geometry()), "the label outside its box");
     const QRect screen = box.screen()->availableGeometry();
     QVERIFY2(screen.contains(box.frameGeometry()),
