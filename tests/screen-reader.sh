@@ -73,7 +73,7 @@ else:
     print(Atk.role_get_localized_name(Atk.role_for_name(Atspi.role_get_name(role))))' "$1"
 }
 frame=$(role_name FRAME) text=$(role_name TEXT) button=$(role_name PUSH_BUTTON)
-alert=$(role_name ALERT) dialog=$(role_name DIALOG)
+alert=$(role_name ALERT) dialog=$(role_name DIALOG) notification=$(role_name NOTIFICATION)
 [[ $button != "push button" ]] || fail "Orca's role names are not in Japanese"
 
 # speech-dispatcher as installed, its sound written to a file through ALSA's
@@ -180,9 +180,11 @@ if ((qt_minor >= 8)); then
     # Qt 6.8 announces it.
     step "Enter on ↑" Return "色見本 0000FF"
 else
-    # Before 6.8 the focused button holds it as its description, which Orca
-    # reads where the listener asks where the focus is.
-    step "Enter on ↑" "Return KP_Enter" "↑ $button 色見本 0000FF."
+    # Before 6.8 it appears as a notification, and the focused button holds
+    # it as its description, which Orca reads where the listener asks where
+    # the focus is.
+    step "Enter on ↑" Return "$notification 色見本 0000FF"
+    step "where am I" KP_Enter "↑ $button 色見本 0000FF."
 fi
 step "review of the swatch" "KP_Subtract KP_Home" "色見本 0000FF*"
 step "out of review, to the field" "KP_Subtract shift+Tab shift+Tab shift+Tab" "色コード $text."

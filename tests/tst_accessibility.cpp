@@ -41,6 +41,10 @@ void Record(QAccessibleEvent *event) {
     case QAccessible::ValueChanged:
         told << "value " + name;
         break;
+    case QAccessible::ObjectShow:
+        if (source && source->role() == QAccessible::Notification)
+            told << "notification " + name;
+        break;
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     case QAccessible::Announcement:
         told << "announcement " + name + ": " +
@@ -191,8 +195,10 @@ void TestAccessibility::colorChangeIsTold() {
     expected << "announcement 色見本: 色見本 0000FF";
     QCOMPARE(told, expected);
 #else
-    // Held by the focused button's description until the focus leaves it.
-    expected << "description ↑: 色見本 0000FF";
+    // Shown as a notification, and held by the focused button's description
+    // until the focus leaves it.
+    expected << "notification 色見本 0000FF"
+             << "description ↑: 色見本 0000FF";
     QCOMPARE(told, expected);
     form->btnSelC->setFocus();
     QTRY_COMPARE(form->btnCH_U->accessibleDescription(), QString("色コードの色を色見本に塗ります"));

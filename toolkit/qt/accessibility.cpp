@@ -61,9 +61,18 @@ private:
     TColor Color() const { return static_cast<const TShape *>(widget())->color(); }
 };
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+// The undrawn notice a window shows to say something without moving the focus.
+const QLatin1String NoticeName("tavrello-notice");
+#endif
+
 QAccessibleInterface *Factory(const QString &className, QObject *object) {
     if (!object || !object->isWidgetType())
         return nullptr;
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    if (className == QLatin1String("QWidget") && object->objectName() == NoticeName)
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Notification);
+#endif
     if (className == QLatin1String("TShape"))
         return new ShapeAccessible(static_cast<TShape *>(object));
     // A form is a window to the screen reader, as a dialog is.
@@ -115,10 +124,31 @@ private:
     QString own_;
 };
 
+// Orca 43 speaks a notification as it appears, wherever the focus is: the
+// one thing it presents of its own accord that Qt before 6.8 sends rightly
+// (its name and description changes carry the object, not the text). The
+// notice is undrawn, takes no focus, and is hidden again a turn of the loop
+// later, so that a review of the window never meets it.
+void Notify(QWidget *window, const QString &message) {
+    auto *notice = window->findChild<QWidget *>(NoticeName, Qt::FindDirectChildrenOnly);
+    if (!notice) {
+        notice = new QWidget(window);
+        notice->setObjectName(NoticeName);
+        notice->setFocusPolicy(Qt::NoFocus);
+        notice->setAttribute(Qt::WA_TransparentForMouseEvents);
+        notice->resize(0, 0);
+    }
+    notice->hide();
+    notice->setAccessibleName(message);
+    notice->show();
+    QMetaObject::invokeMethod(notice, &QWidget::hide, Qt::QueuedConnection);
+}
+
 void SayFromFocus(QWidget *source, const QString &message) {
     QWidget *control = source->window()->focusWidget();
     if (!control || control == source)
         return;
+    Notify(source->window(), message);
     static QPointer<FocusMessage> messages;
     if (!messages) {
         messages = new FocusMessage;
