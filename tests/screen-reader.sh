@@ -202,7 +202,7 @@ else
 fi
 
 xdotool key alt+q
-expect_exit_zero
+APP_LOG=$errors expect_exit_zero
 # Orca 48 asks for window:destroy events, which Qt 6.8's bridge does not
 # know; it says so once as Orca registers, whatever the program does.
 unknown_to_qt='^qt\.accessibility\.atspi: Subscription string not handled: "Window:Destroy:"$'

@@ -185,7 +185,7 @@ expect_exit_zero() {
     wait "$APP_PID" || status=$?
     APP_PID=
     if ((status != 0)); then
-        [[ -s "${APP_LOG:-}" ]] && tail -n 20 "$APP_LOG" >&2
+        [[ -s "${APP_LOG:-}" ]] && tail -n 60 "$APP_LOG" >&2
         fail "exit status $status"
     fi
 }

@@ -126,7 +126,7 @@ long_entry() { # LENGTH KIND
     printf %s "${text:0:$1}"
 }
 long_entry_in_the_box() {
-    local length kind entry text box_x box_y box_width box_height message
+    local length kind entry text box_x box_y box_width box_height message cut
     for length in 100 120 190 200 5000 1000000; do
         for kind in letters words japanese; do
             # A million characters once: a paste that large takes Wine seconds.
@@ -144,11 +144,16 @@ long_entry_in_the_box() {
             ((length != 200)) || [[ $kind != letters ]] ||
                 import -window root "$artifacts/wine-error-box-200.png"
             message="'\$00$entry' は整数ではありません."
+            cut="text='\$00${entry:0:20}"*…*"${entry: -10}' は整数ではありません."
             if ((length >= 5000)) || [[ $length == 200 && $kind == letters ]]; then
-                [[ "$text" == "text='\$00${entry:0:20}"*…*"${entry: -10}' は整数ではありません." ]] ||
-                    fail "the box for $length $kind: ${text:0:80}…${text: -40}"
-            else
+                [[ "$text" == $cut ]] || fail "the box for $length $kind: ${text:0:80}…${text: -40}"
+            elif [[ $kind == letters ]]; then
                 [[ "$text" == "text=$message" ]] || fail "the box for $length $kind: $text"
+            else
+                # Wrapped lines are as many as the box's font makes them: Wine 8
+                # fits 190 Japanese characters whole, Wine 10 cuts them.
+                [[ "$text" == "text=$message" || "$text" == $cut ]] ||
+                    fail "the box for $length $kind: $text"
             fi
             xdotool key Return
             expect_no_box
