@@ -69,8 +69,10 @@ stop_pids() {
 
 # Kills process $1 outright, names it in OUTLIVED, and waits for it to go.
 kill_outliver() {
-    local pid=$1
-    OUTLIVED+=("$(ps -o pid=,args= -p "$pid")")
+    local pid=$1 args
+    # Gone since it was found: it did not outlive anything.
+    args=$(ps -o pid=,args= -p "$pid") || return 0
+    OUTLIVED+=("$args")
     kill -9 "$pid" 2>/dev/null || true
     poll '! running "$pid"' 5 || true
 }
@@ -84,9 +86,11 @@ stop_all() {
     stop_pids "${STARTED[@]}"
     if ((BASHPID == HARNESS_SHELL)); then
         # What others started for the test, as compositors start their X
-        # servers, names the test's folder.
+        # servers, names the test's folder. Its starter has just been
+        # stopped, so it is given a few seconds to follow, as mutter's
+        # XWayland takes under load, before it counts as outliving the test.
         for pid in $(pgrep -f "$TEST_TMP"); do
-            kill_outliver "$pid"
+            poll '! running "$pid"' 5 || kill_outliver "$pid"
         done
         REMOVE_AT_EXIT+=("$TEST_TMP")
     fi
