@@ -18,6 +18,9 @@ espeak_module=/usr/lib/speech-dispatcher-modules/sd_espeak-ng
 qt_version=$("$qtpaths" --qt-version 2>/dev/null) || fail "$qtpaths names no Qt version"
 [[ $qt_version =~ ^6\.([0-9]+)\. ]] || fail "Qt $qt_version is not Qt 6"
 qt_minor=${BASH_REMATCH[1]}
+orca_version=$(orca --version 2>/dev/null) || fail "orca --version failed"
+[[ $orca_version =~ ^Orca\ version\ ([0-9]+)\. ]] || fail "no version in '$orca_version'"
+orca_major=${BASH_REMATCH[1]}
 theme=()
 case $desktop in
     gnome)
@@ -168,7 +171,11 @@ wait_for quiet "Orca to go quiet after starting"
 errors=$SANDBOX/stderr
 started=$(position)
 start_program "${japanese[@]}" "${theme[@]}" "$program" 2>"$errors"
-from=$started step "start" - "Tavrello $frame." "色コード $text."
+# Orca 51 leaves out the window's role where the focus it goes on to is
+# inside the window.
+window="Tavrello $frame."
+((orca_major < 51)) || window=Tavrello
+from=$started step "start" - "$window" "色コード $text."
 step "Tab round" "Tab Tab Tab Tab Tab" \
     "Q 閉じる $button." \
     "↓ $button." "色見本の色を色コードに写します." \
@@ -191,7 +198,8 @@ step "out of review, to the field" "KP_Subtract shift+Tab shift+Tab shift+Tab" "
 step "bad code" "ctrl+a z z Tab Tab Tab Return" \
     "$alert カラーコード変換." "'\$00zz' は整数ではありません." "OK $button."
 step "error box closed" Return "↑ $button."
-step "色の選択" "Tab Return" "色を選択 $dialog." "基本カラー(B)"
+# Orca 51 goes on with the list's role and size in the same breath.
+step "色の選択" "Tab Return" "色を選択 $dialog." "基本カラー(B)*"
 # Through the dialog: the listener is back on its button when the swatch
 # changes.
 confirm="alt+h ctrl+a numbersign 1 2 3 4 5 6 Return"
@@ -205,8 +213,11 @@ xdotool key alt+q
 APP_LOG=$errors expect_exit_zero
 # Orca 48 asks for window:destroy events, which Qt 6.8's bridge does not
 # know; it says so once as Orca registers, whatever the program does.
+# Orca 51 asks the application for its bus's address, which Qt 6.11's
+# bridge does not answer; it says so too.
 unknown_to_qt='^qt\.accessibility\.atspi: Subscription string not handled: "Window:Destroy:"$'
-if grep -v "$unknown_to_qt" "$errors" | grep -q 'qt\.accessibility'; then
+unanswered_by_qt='^qt\.accessibility\.atspi: AtSpiAdaptor::applicationInterface does not implement "GetApplicationBusAddress" "/org/a11y/atspi/accessible/root"$'
+if grep -v -e "$unknown_to_qt" -e "$unanswered_by_qt" "$errors" | grep -q 'qt\.accessibility'; then
     cat "$errors" >&2
     fail "the program warned of its accessibility"
 fi
