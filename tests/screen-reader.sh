@@ -19,8 +19,8 @@ qt_version=$("$qtpaths" --qt-version 2>/dev/null) || fail "$qtpaths names no Qt 
 [[ $qt_version =~ ^6\.([0-9]+)\. ]] || fail "Qt $qt_version is not Qt 6"
 qt_minor=${BASH_REMATCH[1]}
 orca_version=$(orca --version 2>/dev/null) || fail "orca --version failed"
-[[ $orca_version =~ ^Orca\ version\ ([0-9]+)\. ]] || fail "no version in '$orca_version'"
-orca_major=${BASH_REMATCH[1]}
+[[ $orca_version =~ ^(Orca\ version\ )?([0-9]+)\. ]] || fail "no version in '$orca_version'"
+orca_major=${BASH_REMATCH[2]}
 theme=()
 case $desktop in
     gnome)
