@@ -71,7 +71,7 @@ void TypeText(HWND field, const std::wstring &text) {
         SendMessageW(field, WM_CHAR, unit, 1);
 }
 
-// The result in the field: the edit control would insert it whole.
+// The result typed into the field, which the edit control would insert whole.
 void TakeResult(const TInputMethodApi &imm, HWND field, WPARAM wParam, LPARAM lParam) {
     const TFocusDeferral<HWND>::TScope applying(deferral);
     const std::wstring result = CompositionText(imm, field, GCS_RESULTSTR);
