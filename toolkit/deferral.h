@@ -29,6 +29,18 @@ public:
         return true;
     }
 
+    // Enter and Leave around one text applied.
+    class TScope {
+    public:
+        explicit TScope(TFocusDeferral &deferral) : deferral_(deferral) { deferral_.Enter(); }
+        ~TScope() { deferral_.Leave(); }
+        TScope(const TScope &) = delete;
+        TScope &operator=(const TScope &) = delete;
+
+    private:
+        TFocusDeferral &deferral_;
+    };
+
 private:
     TPost post_;
     int applying_ = 0;

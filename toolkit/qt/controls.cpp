@@ -2,7 +2,6 @@
 
 #include "accessibility.h"
 #include "contrast.h"
-#include "inputmethod.h"
 #include "text.h"
 
 #include <QApplication>
@@ -93,8 +92,7 @@ void TButton::SetFocus() {
 void TButton::inputMethodEvent(QInputMethodEvent *event) {
     // A button takes no text: this was typed in the field, and reached the
     // input method before the focus left it.
-    if (TEdit *field = LastField())
-        field->TakeLateInput(*event);
+    TakeLateInput(*event);
     event->accept();
 }
 
@@ -200,7 +198,7 @@ void TEdit::ApplyKey(QKeyEvent *event) {
 }
 
 void TEdit::focusOutEvent(QFocusEvent *event) {
-    RememberField(this);
+    RememberField(*this);
     // Qt drops the selection here; the key that moved the focus away has yet
     // to be applied to it.
     const int start = selectionStart(), length = selectionLength();
@@ -243,71 +241,31 @@ void TEdit::InsertPasted(const QString &text) {
 }
 
 void TEdit::inputMethodEvent(QInputMethodEvent *event) {
-    if (inputMethodForgetting_) {
-        event->accept();
-        return;
-    }
-    const TInputMethodScope applying;
-    composition_ = event->preeditString();
-    composing_ = !composition_.isEmpty();
-    const QString commit = event->commitString();
-    if (commit.isEmpty() || !OnKeyPress) {
-        QLineEdit::inputMethodEvent(event);
-    } else {
-        // A commit is typed text: each of its characters is told to the handler
-        // with the earlier ones already in the field.
-        int replaceFrom = event->replacementStart(), replaceLength = event->replacementLength();
-        for (char32_t character : commit.toUcs4()) {
-            TKey key = character;
-            const bool apply = KeyPressApplies(OnKeyPress, this, key);
-            // A control character the handler left acts as its key does (a
-            // Backspace deletes), as it would have typed on the keyboard.
-            const bool asKey = apply && (key < U' ' || key == 0x7F);
-            QInputMethodEvent step;
-            step.setCommitString(apply && !asKey ? QString::fromUcs4(&key, 1) : QString(),
-                                 replaceFrom, replaceLength);
-            replaceFrom = replaceLength = 0;
-            QLineEdit::inputMethodEvent(&step);
-            if (asKey) {
-                QKeyEvent typed = KeyEventOf(key);
-                ApplyKey(&typed);
-            }
-        }
-        QInputMethodEvent composition(event->preeditString(), event->attributes());
-        QLineEdit::inputMethodEvent(&composition);
-        event->accept();
+    TakeInputMethod(*this, *event);
+}
+
+bool TEdit::TellsCharacters() const {
+    return bool(OnKeyPress);
+}
+
+void TEdit::TypeCharacter(char32_t character, int replaceFrom, int replaceLength) {
+    TKey key = character;
+    const bool apply = KeyPressApplies(OnKeyPress, this, key);
+    // A control character the handler left acts as its key does (a
+    // Backspace deletes), as it would have typed on the keyboard.
+    const bool asKey = apply && (key < U' ' || key == 0x7F);
+    QInputMethodEvent step;
+    step.setCommitString(apply && !asKey ? QString::fromUcs4(&key, 1) : QString(), replaceFrom,
+                         replaceLength);
+    QLineEdit::inputMethodEvent(&step);
+    if (asKey) {
+        QKeyEvent typed = KeyEventOf(key);
+        ApplyKey(&typed);
     }
 }
 
-void TEdit::CommitComposition() {
-    if (!composing_)
-        return;
-    // The input method forgets it first: what it sends while forgetting (fcitx5
-    // commits it, Qt 6.8's ibus clears it) is the composition the field takes.
-    const QString text = composition_;
-    inputMethodForgetting_ = true;
-    QGuiApplication::inputMethod()->reset();
-    inputMethodForgetting_ = false;
-    QInputMethodEvent commit;
-    commit.setCommitString(text);
-    inputMethodEvent(&commit);
-}
-
-void TEdit::TakeLateInput(const QInputMethodEvent &event) {
-    // The composition cannot go on without the focus: what it holds is
-    // committed with the rest. The input method then forgets it, and what it
-    // sends back while forgetting is the same text again.
-    if (inputMethodForgetting_)
-        return;
-    const QString text = event.commitString() + event.preeditString();
-    if (text.isEmpty())
-        return;
-    QInputMethodEvent commit;
-    commit.setCommitString(text, event.replacementStart(), event.replacementLength());
-    inputMethodEvent(&commit);
-    inputMethodForgetting_ = true;
-    QGuiApplication::inputMethod()->reset();
-    inputMethodForgetting_ = false;
+void TEdit::ApplyInputMethodEvent(QInputMethodEvent &event) {
+    QLineEdit::inputMethodEvent(&event);
 }
 
 TShape::TShape(QWidget *parent) : QWidget(parent) {

@@ -3,6 +3,7 @@
 
 #include "colors.h"
 #include "events.h"
+#include "inputmethod.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -59,7 +60,7 @@ private:
 // its selection when it loses the focus, so a key whose handler moves the
 // focus still acts on the selection (typing replaces it, Ctrl+C copies it);
 // and a paste stops at the first line break.
-class TEdit : public QLineEdit {
+class TEdit : public QLineEdit, public TInputMethodField {
     Q_OBJECT
 public:
     explicit TEdit(QWidget *parent = nullptr);
@@ -74,13 +75,6 @@ public:
     // The text's length in bytes of the Japanese Windows code page.
     std::size_t GetTextLen() const;
 
-    // What an input method sent after the focus left the field: committed
-    // into the field, an open composition included.
-    void TakeLateInput(const QInputMethodEvent &event);
-    // Commits the open composition into the field, as typed text, and has the
-    // input method forget it: done before the focus leaves the field.
-    void CommitComposition();
-
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
@@ -89,15 +83,13 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    bool TellsCharacters() const override;
+    void TypeCharacter(char32_t character, int replaceFrom, int replaceLength) override;
+    void ApplyInputMethodEvent(QInputMethodEvent &event) override;
     // The key as the field applies it, a paste stopping at a line break.
     void ApplyKey(QKeyEvent *event);
     // Replaces the selection with `text` up to its first line break.
     void InsertPasted(const QString &text);
-
-    bool composing_ = false;
-    QString composition_;
-    // The input method is forgetting what the field has already taken.
-    bool inputMethodForgetting_ = false;
 };
 
 // A rectangle with a one-pixel black pen, filled with its color; any value is

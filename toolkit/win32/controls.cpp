@@ -18,9 +18,6 @@ namespace {
 constexpr wchar_t kShapeClass[] = L"TavrelloShape";
 constexpr UINT_PTR kSubclass = 1;
 
-// The field that last had the focus, where late input belongs.
-TEdit *lastFocusedField = nullptr;
-
 // The class only gives the swatch a name; its subclass draws it.
 const wchar_t *ShapeClass() {
     RegisterWindowClass(kShapeClass, DefWindowProcW);
@@ -68,9 +65,7 @@ LRESULT TControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             return answer;
         break;
     case kMoveFocus:
-        // What the field still composes goes into it, not with the focus.
-        CompleteComposition(GetFocus());
-        ::SetFocus(handle_);
+        TakePostedFocus(handle_);
         return 0;
     default:
         break;
@@ -98,8 +93,7 @@ TButton::TButton(const TLayoutControl &control, TWindowHandle parent, int id)
                control.text) {}
 
 void TButton::SetFocus() {
-    if (!TInputMethodScope::DeferFocus(Handle()))
-        ::SetFocus(Handle());
+    MoveFocus(Handle());
 }
 
 long TButton::AccessibleRole() const {
@@ -128,7 +122,10 @@ LRESULT TButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_IME_ENDCOMPOSITION:
     case WM_IME_COMPOSITION:
     case WM_IME_CHAR:
-        return InputMethod(message, wParam, lParam);
+        // A button takes no text: what an input method sends it goes into the field.
+        if (TakeLateInput(Handle(), message, wParam, lParam))
+            return 0;
+        break;
     default:
         break;
     }
@@ -138,34 +135,6 @@ LRESULT TButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 void TButton::Command(unsigned code) {
     if (code == BN_CLICKED && OnClick)
         Dispatch([this] { OnClick(this); });
-}
-
-// What an input method sends the button was typed in the field before the
-// focus left, and still arrives. It goes into the field, and a composition
-// that opens here is committed there at once.
-LRESULT TButton::InputMethod(UINT message, WPARAM wParam, LPARAM lParam) {
-    TEdit *field = lastFocusedField;
-    const TInputMethodApi *imm = InputMethodApi();
-    if (!field || (message == WM_IME_COMPOSITION && !imm))
-        return Default(message, wParam, lParam);
-    switch (message) {
-    case WM_IME_COMPOSITION:
-        if (lParam & GCS_RESULTSTR) {
-            const TInputMethodScope scope;
-            for (wchar_t unit : CompositionText(*imm, Handle(), GCS_RESULTSTR))
-                SendMessageW(field->Handle(), WM_CHAR, unit, 1);
-        } else if (!CompositionText(*imm, Handle(), GCS_COMPSTR).empty()) {
-            CompleteComposition(Handle());
-        }
-        return 0;
-    case WM_IME_CHAR: {
-        const TInputMethodScope scope;
-        SendMessageW(field->Handle(), WM_CHAR, wParam, lParam);
-        return 0;
-    }
-    default: // the composition's start and end, which the field has seen
-        return 0;
-    }
 }
 
 TLabel::TLabel(const TLayoutControl &control, TWindowHandle parent, int id)
@@ -230,10 +199,11 @@ LRESULT TEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CHAR:
         return Character(static_cast<char16_t>(wParam), lParam);
-    case WM_IME_CHAR: {
-        const TInputMethodScope scope;
-        return Character(static_cast<char16_t>(wParam), lParam);
-    }
+    case WM_IME_CHAR:
+    case WM_IME_COMPOSITION:
+        if (LRESULT result; TakeInputMethod(Handle(), message, wParam, lParam, result))
+            return result;
+        break;
     case WM_GETDLGCODE: {
         // Enter and Escape would be the dialog's keys and never become
         // characters: the field takes them, so the key handler sees 13 and 27.
@@ -244,18 +214,11 @@ LRESULT TEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             return code | DLGC_WANTMESSAGE;
         return code;
     }
-    case WM_IME_COMPOSITION:
-        if ((lParam & GCS_RESULTSTR) && InputMethodApi()) {
-            const TInputMethodScope scope;
-            return CompositionResult(wParam, lParam);
-        }
-        break;
     case WM_SETFOCUS:
-        lastFocusedField = this;
+        RememberField(Handle());
         break;
     case WM_NCDESTROY:
-        if (lastFocusedField == this)
-            lastFocusedField = nullptr;
+        ForgetField(Handle());
         break;
     default:
         break;
@@ -306,24 +269,6 @@ void TEdit::DeleteBackward() {
         SendMessageW(Handle(), EM_SETSEL, start, end);
     }
     SendMessageW(Handle(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L""));
-}
-
-// The edit control would insert the result whole.
-LRESULT TEdit::CompositionResult(WPARAM wParam, LPARAM lParam) {
-    const std::wstring result = CompositionText(*InputMethodApi(), Handle(), GCS_RESULTSTR);
-    // An edit control that shows the composition inside its text drops it
-    // here, before the result takes its place.
-    Default(WM_IME_ENDCOMPOSITION, 0, 0);
-    for (wchar_t unit : result)
-        Character(static_cast<char16_t>(unit), 1);
-    // The key that committed the result may have begun the next composition.
-    constexpr LPARAM kResultParts =
-        GCS_RESULTSTR | GCS_RESULTCLAUSE | GCS_RESULTREADSTR | GCS_RESULTREADCLAUSE;
-    if (lParam & ~kResultParts) {
-        Default(WM_IME_STARTCOMPOSITION, 0, 0);
-        Default(WM_IME_COMPOSITION, wParam, lParam & ~kResultParts);
-    }
-    return 0;
 }
 
 bool TEdit::KeyPress(TKey &key) {

@@ -101,8 +101,6 @@ private:
                              std::intptr_t lParam) override;
     // A notification of the button's own, reflected by its form.
     void Command(unsigned code);
-    // A button takes no text: what an input method sends it goes into the field.
-    std::intptr_t InputMethod(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
 
     bool focused_ = false;
 };
@@ -146,8 +144,6 @@ private:
     std::wstring WideText() const;
     // One UTF-16 unit the field receives as a character.
     std::intptr_t Character(char16_t unit, std::intptr_t lParam);
-    // The input method's result, typed in character by character.
-    std::intptr_t CompositionResult(std::uintptr_t wParam, std::intptr_t lParam);
     // Tells the handler of `key`; false when the field must not apply it.
     bool KeyPress(TKey &key);
     // Backspace as the edit control applies it: the selection, or the

@@ -1,47 +1,33 @@
-// What the controls need of a Windows input method: its functions, found at
-// run time, and the rule that a focus change asked for while the field applies
-// an input method's text waits until all of that text is in.
+// What an input method's text does in the program: a result is typed text,
+// each of its characters typed into the field in turn, and a focus move asked
+// for meanwhile waits until all of it is in; what it sends after the focus
+// left a field still goes into that field. The controls call it; it reaches a
+// field only through the field's window, with the characters it types.
 #pragma once
 
 #include <windows.h>
 
-#include <imm.h>
-
-#include <string>
-
 // Posted to a control: take the focus, deferred while an input method's text went in.
 constexpr UINT kMoveFocus = WM_APP + 1;
 
-// The system loads imm32 into a process that an input method talks to; the
-// program imports nothing from it, and starts without it.
-struct TInputMethodApi {
-    decltype(&ImmGetContext) getContext = nullptr;
-    decltype(&ImmReleaseContext) releaseContext = nullptr;
-    decltype(&ImmGetCompositionStringW) getCompositionString = nullptr;
-    decltype(&ImmNotifyIME) notify = nullptr;
-};
+// What an input method sent `field` (WM_IME_CHAR, WM_IME_COMPOSITION): true,
+// with the answer in `result`, when it was taken; else it goes on to the edit
+// control.
+bool TakeInputMethod(HWND field, UINT message, WPARAM wParam, LPARAM lParam, LRESULT &result);
 
-// None while no input method has been at work in the process.
-const TInputMethodApi *InputMethodApi();
+// The field that last had the focus: where an input method's late messages
+// belong. None once its window is gone.
+void RememberField(HWND field);
+void ForgetField(HWND field);
 
-// The text of one part of `window`'s composition (GCS_RESULTSTR, GCS_COMPSTR).
-std::wstring CompositionText(const TInputMethodApi &imm, HWND window, DWORD part);
+// What an input method sent `control`, which takes no text (its WM_IME_*
+// messages): it was typed in the last field before the focus left it, and
+// goes there; a composition that opens here is committed there at once.
+// False when there is no field to take it.
+bool TakeLateInput(HWND control, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Commits what the input method is composing in `window`, if anything.
-void CompleteComposition(HWND window);
-
-// While the field applies what an input method sent, a focus change waits
-// until all of it is in: made inside, it would end the composition from
-// within the input method's own call. The control that is to have the focus
-// then takes it.
-class TInputMethodScope {
-public:
-    TInputMethodScope();
-    ~TInputMethodScope();
-    TInputMethodScope(const TInputMethodScope &) = delete;
-    TInputMethodScope &operator=(const TInputMethodScope &) = delete;
-
-    // True, keeping `target` to take the focus afterwards, while some field
-    // is applying an input method's text.
-    static bool DeferFocus(HWND target);
-};
+// Moves the focus to `target`, once the text being applied is in.
+void MoveFocus(HWND target);
+// Takes the move that waited (kMoveFocus): what the focused field still
+// composes goes into it, not with the focus.
+void TakePostedFocus(HWND target);
