@@ -185,6 +185,8 @@ void TestAccessibility::swatchFollowsItsColor() {
 // updated, its news reaches the listener on "↑", and no event goes through
 // an interface the swatch lacks (it has no value interface).
 void TestAccessibility::colorChangeIsTold() {
+    // Only an active window's controls are told the focus left them.
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
     Listening listening;
     form->Edit1->SetText("0000FF");
     form->btnCH_U->setFocus();
