@@ -96,7 +96,8 @@ in_reader_home=(env HOME="$reader/home" XDG_CONFIG_HOME="$reader/config" XDG_DAT
     --pid-file "$reader/speechd.pid" >"$reader/speechd.stderr" 2>&1 &
 SPEECHD_PID=$!
 STARTED+=("$SPEECHD_PID")
-wait_for '[[ -S "$socket" ]]' "speech-dispatcher's socket"
+# Its start has taken more than 5 s on a loaded machine.
+wait_until '[[ -S "$socket" ]]' 20 "speech-dispatcher's socket"
 
 log=$reader/orca.log
 # Orca's user customizations, which it runs at start: its debug log is read
