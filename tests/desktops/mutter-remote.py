@@ -9,9 +9,9 @@ line on stdin and answers each with "ok" or "error: ..." once it is done:
   type TEXT          each character pressed and released in turn
   key NAME ...       each NAME pressed and released in turn; "alt+q" holds Alt
   shot FILE          the latest frame of the cast, as a PNG
-The cast is read all along: mutter sends a frame only where the screen
-changed (a reader that comes later waits for the next change, on a still
-screen for good), so the latest frame is the screen as it stands.
+The cast is read all along and its latest frame kept, which is the screen as
+it stands: a reader started for each picture spent 1 to 4 s connecting to
+the stream before its first frame, and the tests' polls take many pictures.
 The sessions last as long as this process: mutter ends them with it.
 """
 import os
