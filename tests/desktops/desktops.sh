@@ -35,7 +35,8 @@ start_pipewire() {
     STARTED+=($!)
 }
 
-# Headless mutter's keyboard and screen (mutter-remote.py): sets CAST_NODE.
+# Headless mutter's keyboard and screen (mutter-remote.py), ready once its
+# screen cast has sent a frame.
 start_mutter_remote() {
     mkfifo "$SESSION/remote.in" "$SESSION/remote.out"
     python3 "$(dirname "${BASH_SOURCE[0]}")/mutter-remote.py" <"$SESSION/remote.in" \
@@ -43,10 +44,9 @@ start_mutter_remote() {
     STARTED+=($!)
     exec {REMOTE_IN}>"$SESSION/remote.in" {REMOTE_OUT}<"$SESSION/remote.out"
     local reply
-    read -r -t 30 reply <&$REMOTE_OUT || true
+    read -r -t 60 reply <&$REMOTE_OUT || true
     [[ $reply =~ ^node\ ([0-9]+)$ ]] ||
         fail "no screen cast from mutter: '$reply' $(cat "$SESSION/remote.log" "$SESSION/wireplumber.log")"
-    CAST_NODE=${BASH_REMATCH[1]}
 }
 
 # Sends one command to mutter-remote.py and waits for it to be done.
@@ -67,6 +67,61 @@ stop_nested_mutter() {
     poll '! running "$mutter"' "${TAVRELLO_TEST_STOP_SECONDS:-20}" || kill_outliver "$mutter"
 }
 
+# Starts mutter as a Wayland compositor ([NAME=VALUE...] OPTION...: its
+# environment and options), with a helper as its session command that it
+# starts once ready: the helper tells the displays mutter offers and keeps it
+# running until the test ends. Sets WAYLAND_DISPLAY, and DISPLAY and
+# XAUTHORITY unless --no-x11 is among the options; MUTTER_PID, MUTTER_HELPER.
+start_mutter() {
+    # X servers keep their sockets in /tmp/.X11-unix, which a system makes at
+    # boot; missing (a bare container), mutter 48 makes it with the umask's
+    # mode and then refuses it as not writable for all.
+    if [[ "$(stat -c %a /tmp/.X11-unix 2>/dev/null)" != 1777 ]]; then
+        mkdir -p /tmp/.X11-unix && chmod 1777 /tmp/.X11-unix ||
+            fail "/tmp/.X11-unix is not writable for all, and cannot be made so: $(ls -ld /tmp/.X11-unix)"
+    fi
+    if [[ " $* " == *" --headless "* ]]; then
+        # Keys come through its remote desktop, whose press and release a
+        # loaded machine holds apart for longer than the repeat delay: the
+        # program would see the key repeated. The settings are the test's own.
+        export GSETTINGS_BACKEND=keyfile
+        gsettings set org.gnome.desktop.peripherals.keyboard repeat false
+    fi
+    local environment=()
+    while [[ ${1:-} =~ ^[A-Z_][A-Z0-9_]*= ]]; do
+        environment+=("$1")
+        shift
+    done
+    local helper='printf "%s %s %s\n" "${DISPLAY:--}" "${XAUTHORITY:--}" $$ >"$0.tmp"; mv "$0.tmp" "$0"; exec sleep 100000'
+    env "${environment[@]}" mutter "$@" --wayland --wayland-display=wayland-test \
+        -- sh -c "$helper" "$SESSION/mutter.ready" >"$SESSION/mutter.log" 2>&1 &
+    MUTTER_PID=$!
+    STARTED+=("$MUTTER_PID")
+    poll '[[ -s "$SESSION/mutter.ready" ]]' 30 ||
+        { cat "$SESSION/mutter.log" >&2; fail "timed out after 30s waiting for mutter"; }
+    local display xauthority
+    read -r display xauthority MUTTER_HELPER <"$SESSION/mutter.ready"
+    STARTED+=("$MUTTER_HELPER")
+    export WAYLAND_DISPLAY=wayland-test
+    [[ " $* " == *" --no-x11 "* ]] && return
+    [[ $display != - ]] || { cat "$SESSION/mutter.log" >&2; fail "mutter offers no X display"; }
+    export DISPLAY=$display XAUTHORITY=$xauthority
+}
+
+# The color dialog on Wayland, once it has the keyboard: sets DIALOG (its
+# xdg_toplevel). Its title tells it from the main window.
+wait_wayland_dialog() {
+    wait_until 'grep -q "xdg_toplevel@[0-9]*.set_title(\"色を選択\")" <(wayland_trace)' 20 "the color dialog"
+    DIALOG=$(grep -o 'xdg_toplevel@[0-9]*.set_title("色を選択")' <(wayland_trace) | tail -n1 | cut -d. -f1)
+    wait_until 'grep -q "wl_keyboard@[0-9]*.enter(" <(wayland_trace | sed -n "/$DIALOG.set_title/,\$p")' 20 "the dialog to have the keyboard"
+}
+
+# Escape closes the color dialog on Wayland.
+close_wayland_dialog() {
+    keys key Escape
+    wait_until 'grep -q -- "-> $DIALOG.destroy()" <(wayland_trace)' 20 "the dialog to close"
+}
+
 # Starts a desktop of kind $1: sets DISPLAY and/or WAYLAND_DISPLAY for the program.
 start_desktop() {
     KIND=$1
@@ -81,11 +136,8 @@ start_desktop() {
     mutter-xwayland | mutter-wayland)
         # What a GNOME session on Wayland tells the programs it starts.
         export XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_TYPE=wayland
-        local x11=() helper mode environment=()
+        local x11=() mode environment=()
         [[ $KIND == mutter-wayland ]] && x11=(--no-x11)
-        # Started by mutter once it is ready, with the displays it offers; it
-        # keeps mutter running until the test ends.
-        helper='printf "%s %s %s\n" "${DISPLAY:--}" "${XAUTHORITY:--}" $$ >"$0.tmp"; mv "$0.tmp" "$0"; exec sleep 100000'
         if mutter --help 2>&1 | grep -q -- '--nested'; then
             # A window on an Xvfb of ours, which is its screen and keyboard.
             MUTTER_HEADLESS=
@@ -100,21 +152,8 @@ start_desktop() {
             start_pipewire
             mode=(--headless --virtual-monitor "${SCREEN_W}x${SCREEN_H}")
         fi
-        env "${environment[@]}" mutter "${mode[@]}" --wayland "${x11[@]}" --wayland-display=wayland-test \
-            -- sh -c "$helper" "$SESSION/mutter.ready" >"$SESSION/mutter.log" 2>&1 &
-        local mutter_pid=$!
-        STARTED+=("$mutter_pid")
-        poll '[[ -s "$SESSION/mutter.ready" ]]' 30 ||
-            { cat "$SESSION/mutter.log" >&2; fail "timed out after 30s waiting for mutter"; }
-        local display xauthority helper_pid
-        read -r display xauthority helper_pid <"$SESSION/mutter.ready"
-        STARTED+=("$helper_pid")
-        [[ -n $MUTTER_HEADLESS ]] || at_exit "stop_nested_mutter $mutter_pid $helper_pid"
-        export WAYLAND_DISPLAY=wayland-test
-        if [[ $KIND == mutter-xwayland ]]; then
-            [[ $display != - ]] || { cat "$SESSION/mutter.log" >&2; fail "mutter offers no X display"; }
-            export DISPLAY=$display XAUTHORITY=$xauthority
-        fi
+        start_mutter "${environment[@]}" "${mode[@]}" "${x11[@]}"
+        [[ -n $MUTTER_HEADLESS ]] || at_exit "stop_nested_mutter $MUTTER_PID $MUTTER_HELPER"
         [[ -z $MUTTER_HEADLESS ]] || start_mutter_remote
         ;;
     weston-xwayland)
@@ -188,8 +227,7 @@ screenshot() {
     mutter-*)
         if [[ -n $MUTTER_HEADLESS ]]; then
             rm -f "$1"
-            timeout 20 gst-launch-1.0 -q pipewiresrc path="$CAST_NODE" num-buffers=1 ! videoconvert ! \
-                pngenc ! filesink location="$1" >/dev/null 2>&1 || fail "no picture from mutter's screen cast"
+            remote shot "$1"
         else
             DISPLAY=$XVFB import -window root "$1"
         fi

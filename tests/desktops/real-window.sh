@@ -184,14 +184,11 @@ one_start() {
         keys key Escape
         wait_until '[[ -z "$(own_windows 色を選択)" ]]' 20 "the dialog to close"
     else
-        # The compositor places it; its title tells it from the main window.
-        wait_until 'grep -q "xdg_toplevel@[0-9]*.set_title(\"色を選択\")" <(wayland_trace)' 20 "the color dialog"
-        dialog=$(grep -o 'xdg_toplevel@[0-9]*.set_title("色を選択")' <(wayland_trace) | tail -n1 | cut -d. -f1)
-        wait_until 'grep -q "wl_keyboard@[0-9]*.enter(" <(wayland_trace | sed -n "/$dialog.set_title/,\$p")' 20 "the dialog to have the keyboard"
+        # The compositor places it.
+        wait_wayland_dialog
         screenshot "$artifacts/$kind-color-dialog.png"
         echo "$tag: color dialog opened; the compositor places it"
-        keys key Escape
-        wait_until 'grep -q -- "-> $dialog.destroy()" <(wayland_trace)' 20 "the dialog to close"
+        close_wayland_dialog
     fi
 
     KEY_WINDOW=${APP_WINDOW:-}

@@ -5,8 +5,9 @@
 # Usage: scaling.sh DESKTOP SCALE PROGRAM PLAIN_WINDOW ARTIFACT_DIR
 #   DESKTOP: mutter (GNOME's fractional scaling: a logical layout, whose scale
 #            mutter applies to X windows by stretching them),
-#            mutter-integer (GNOME's default: X at the screen's pixels, told
-#            its density as GNOME's settings daemon tells it), sway
+#            mutter-integer (GNOME's integer scaling, the default upstream
+#            and in Debian 12: X at the screen's pixels, told its density as
+#            GNOME's settings daemon tells it), sway
 # Where the X path would be stretched, the program must run natively on
 # Wayland; elsewhere on X, placed by the rule.
 source "$(dirname "$0")/desktops.sh"
@@ -30,22 +31,15 @@ start_scaled_mutter() {
     KIND=mutter-xwayland MUTTER_HEADLESS=1
     export XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_TYPE=wayland GSETTINGS_BACKEND=keyfile
     start_bus
-    [[ $desktop == mutter ]] &&
-        gsettings set org.gnome.mutter experimental-features "['scale-monitor-framebuffer']"
+    # Said either way: Debian 13 turns fractional scaling on for GNOME by
+    # default (and with it XWayland's own scaling, which this test is not
+    # about), Debian 12 and mutter upstream leave it off.
+    local features="['scale-monitor-framebuffer']"
+    [[ $desktop == mutter-integer ]] && features="[]"
+    gsettings set org.gnome.mutter experimental-features "$features"
     start_pipewire
-    local helper='printf "%s %s %s\n" "${DISPLAY:--}" "${XAUTHORITY:--}" $$ >"$0.tmp"; mv "$0.tmp" "$0"; exec sleep 100000'
-    mutter --headless --virtual-monitor "${SCREEN_W}x$SCREEN_H" --wayland --wayland-display=wayland-test \
-        -- sh -c "$helper" "$SESSION/mutter.ready" >"$SESSION/mutter.log" 2>&1 &
-    local mutter_pid=$!
-    STARTED+=("$mutter_pid")
-    poll '[[ -s "$SESSION/mutter.ready" ]]' 30 ||
-        { cat "$SESSION/mutter.log" >&2; fail "timed out after 30s waiting for mutter"; }
-    local display xauthority helper_pid
-    read -r display xauthority helper_pid <"$SESSION/mutter.ready"
-    STARTED+=("$helper_pid")
-    at_exit "stop_xwayland_of $mutter_pid"
-    [[ $display != - ]] || { cat "$SESSION/mutter.log" >&2; fail "mutter offers no X display"; }
-    export WAYLAND_DISPLAY=wayland-test DISPLAY=$display XAUTHORITY=$xauthority
+    start_mutter --headless --virtual-monitor "${SCREEN_W}x$SCREEN_H"
+    at_exit "stop_xwayland_of $MUTTER_PID"
     local applied layout
     read -r applied layout <<<"$(python3 "$(dirname "$0")/mutter-scale.py" "$scale")" ||
         fail "mutter's display configuration refused scale $scale"
@@ -118,19 +112,26 @@ picture() {
 }
 
 # The region of picture $1 that holds the navy hint lines: "WxH+X+Y". Looked
-# for in the lower part of the window (found by its face color), where they
-# are the only navy: not on the desktop's background, nor in the title bar's
-# icon. Navy, and its blend with the face, has red as green and more blue.
+# for in the lower part of the window (found by its face color: the commonest
+# light one, which the platform theme chooses), where they are the only navy:
+# not on the desktop's background, nor in the title bar's icon. Navy, and its
+# blend with the face, has red as green and more blue.
 hint_region() {
-    local window box
-    window=$(convert "$1" -fill black +opaque '#EFEFEF' -bordercolor black -border 1 -trim \
-        -format '%w %h %X %Y' info: 2>/dev/null)
+    local face window box
+    face=$(convert "$1" -depth 8 -format %c histogram:info:- | awk '
+        match($0, /#[0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f]/) {
+            hex = substr($0, RSTART, 7); light = 0
+            for (i = 2; i <= 6; i += 2) light += index("0123456789ABCDEF", toupper(substr(hex, i, 1))) - 1
+            if (light >= 39 && $1 + 0 > most) { most = $1 + 0; face = hex } }
+        END { if (face == "") exit 1; print face }') || return 1
+    window=$(convert "$1" -fill black +opaque "$face" -bordercolor black -border 1 -trim \
+        -format '%w %h %X %Y' info: 2>/dev/null | tail -n1)
     local ww wh wx wy
     read -r ww wh wx wy <<<"$window"
     [[ $wy =~ ^\+[0-9]+$ ]] && ((ww > 200 && wh > 150)) || return 1
     wx=$((wx - 1)) wy=$((wy - 1 + wh * 11 / 20)) wh=$((wh * 9 / 20))
     box=$(convert "$1" -crop "${ww}x$wh+$wx+$wy" +repage -fx '(abs(r-g) < 0.06 && b-g > 0.25) ? 0 : 1' \
-        -bordercolor white -border 1 -trim -format '%w %h %X %Y' info: 2>/dev/null)
+        -bordercolor white -border 1 -trim -format '%w %h %X %Y' info: 2>/dev/null | tail -n1)
     local w h x y
     read -r w h x y <<<"$box"
     [[ $y =~ ^\+[0-9]+$ ]] && ((w > 100 && h > 20)) || return 1 # both lines, not a stray pixel
@@ -261,11 +262,8 @@ else
         keys key Escape
         wait_until '[[ -z "$(own_windows 色を選択)" ]]' 20 "the dialog to close"
     else
-        wait_until 'grep -q "xdg_toplevel@[0-9]*.set_title(\"色を選択\")" <(wayland_trace)' 20 "the color dialog"
-        dialog=$(grep -o 'xdg_toplevel@[0-9]*.set_title("色を選択")' <(wayland_trace) | tail -n1 | cut -d. -f1)
-        wait_until 'grep -q "wl_keyboard@[0-9]*.enter(" <(wayland_trace | sed -n "/$dialog.set_title/,\$p")' 20 "the dialog to have the keyboard"
-        keys key Escape
-        wait_until 'grep -q -- "-> $dialog.destroy()" <(wayland_trace)' 20 "the dialog to close"
+        wait_wayland_dialog
+        close_wayland_dialog
     fi
     keys key alt+q
     expect_exit_zero
