@@ -80,13 +80,11 @@ start_mutter() {
         mkdir -p /tmp/.X11-unix && chmod 1777 /tmp/.X11-unix ||
             fail "/tmp/.X11-unix is not writable for all, and cannot be made so: $(ls -ld /tmp/.X11-unix)"
     fi
-    if [[ " $* " == *" --headless "* ]]; then
-        # Keys come through its remote desktop, whose press and release a
-        # loaded machine holds apart for longer than the repeat delay: the
-        # program would see the key repeated. The settings are the test's own.
-        export GSETTINGS_BACKEND=keyfile
-        gsettings set org.gnome.desktop.peripherals.keyboard repeat false
-    fi
+    # Keys come through its remote desktop or its Xvfb, whose press and
+    # release a loaded machine holds apart for longer than the repeat delay:
+    # the program would see the key repeated. The settings are the test's own.
+    export GSETTINGS_BACKEND=keyfile
+    gsettings set org.gnome.desktop.peripherals.keyboard repeat false
     local environment=()
     while [[ ${1:-} =~ ^[A-Z_][A-Z0-9_]*= ]]; do
         environment+=("$1")
