@@ -204,7 +204,8 @@ run_key_table() {
     local started=$SECONDS
     MISMATCHES=()
     local -a columns cells
-    header=$(grep -v '^#' "$KEY_TABLE" | head -n1)
+    # The first line that is no comment; grep into head could die of the pipe head closes.
+    header=$(awk '!/^#/ { print; exit }' "$KEY_TABLE")
     split_row "$header" columns
     for ((column = 0; column < ${#columns[@]}; column++)); do
         [[ "${columns[column]}" == "$platform" ]] && break
