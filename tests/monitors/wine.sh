@@ -17,12 +17,19 @@ use_wine_root "$root"
 # Window $1's outer rectangle as Windows has it: "X Y WIDTH HEIGHT".
 outer_rect() { wintool rect "$1" | head -n1; }
 
-# "色の選択" pressed with the keys $@ opens the dialog on monitor "$1" (as X
-# has it) by the rule, in Windows' coordinates.
+# The main window active, in X's eyes and Windows', with the focus on "色の選択".
+focus_on_button() {
+    wait_for 'active_window_is "$APP_WINDOW"' "the window to be active"
+    expect_focus "Button 色の選択"
+}
+
+# "色の選択" pressed with Space opens the dialog on monitor "$1" (as X has it)
+# by the rule, in Windows' coordinates; Escape closes it, and the focus is
+# back on the button.
 dialog_on() {
     local monitor=$1 x y width height wanted
-    shift
-    xdotool key "$@"
+    focus_on_button
+    xdotool key space
     wait_window "$dialog" >/dev/null
     dialog_placed() {
         read -r x y width height <<<"$(outer_rect "$dialog")"
@@ -31,8 +38,15 @@ dialog_on() {
     }
     poll dialog_placed 10 || fail "the dialog (outer ${width}x$height) at $x,$y, not at $wanted on $monitor"
     echo "  dialog outer ${width}x$height at $x,$y"
+    # Its X window active and Windows' focus in it, the button's no more.
+    dialog_active() {
+        [[ "$(xdotool getactivewindow getwindowname 2>/dev/null)" == "$dialog" ]] &&
+            [[ "$(wintool focus 2>&1)" != "Button 色の選択" ]]
+    }
+    wait_for dialog_active "the dialog to be active"
     xdotool key Escape
     wait_for '! xdotool search --onlyvisible --name "^$dialog\$" >/dev/null' "the dialog to close"
+    focus_on_button
 }
 
 # The main window moved, through its X window, with its corner inside monitor "$1".
@@ -43,7 +57,7 @@ move_to() {
     wait_until 'read -r x y _ <<<"$(outer_rect Tavrello)"; on_monitor "$x,$y" "$monitor" $ORIGIN' 10 \
         "the window to move onto $monitor"
     xdotool windowactivate "$APP_WINDOW" 2>/dev/null || true
-    wait_for 'active_window_is "$APP_WINDOW"' "the window to be active"
+    focus_on_button
     echo "  moved: outer corner at $x,$y"
 }
 
@@ -59,6 +73,7 @@ start_centred() {
     [[ "${width}x$height at $x,$y" == "317x241 at $wanted" ]] ||
         fail "the window outer ${width}x$height at $x,$y, not 317x241 at $wanted"
     echo "  main window outer 317x241 at $x,$y"
+    expect_focus "Edit "
 }
 
 walk_layouts
