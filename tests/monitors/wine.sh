@@ -38,14 +38,16 @@ dialog_on() {
     }
     poll dialog_placed 10 || fail "the dialog (outer ${width}x$height) at $x,$y, not at $wanted on $monitor"
     echo "  dialog outer ${width}x$height at $x,$y"
-    # Its X window active and Windows' focus in it, the button's no more.
+    # Its X window active and Windows' focus on a control of its own; no
+    # focused control at all, as while the activation moves, does not count.
     dialog_active() {
+        local focus
         [[ "$(xdotool getactivewindow getwindowname 2>/dev/null)" == "$dialog" ]] &&
-            [[ "$(wintool focus 2>&1)" != "Button 色の選択" ]]
+            focus=$(wintool focus 2>/dev/null) && [[ $focus != "Button 色の選択" ]]
     }
     wait_for dialog_active "the dialog to be active"
     xdotool key Escape
-    wait_for '! xdotool search --onlyvisible --name "^$dialog\$" >/dev/null' "the dialog to close"
+    wait_until '! xdotool search --onlyvisible --name "^$dialog\$" >/dev/null' 20 "the dialog to close"
     focus_on_button
 }
 
