@@ -17,9 +17,18 @@ use_wine_root "$root"
 # Window $1's outer rectangle as Windows has it: "X Y WIDTH HEIGHT".
 outer_rect() { wintool rect "$1" | head -n1; }
 
+# Whether X window $1 is the active one and has X's input focus, where keys go.
+x_focus_on() { active_window_is "$1" && [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$1" ]]; }
+
+# Where the focus is, for a failure's message.
+focus_report() {
+    echo "active X window $(xdotool getactivewindow getwindowname 2>&1 | tr '\n' ' ')," \
+        "X focus $(xdotool getwindowfocus getwindowname 2>&1 | tr '\n' ' '), Windows' focus $(wintool focus 2>&1)"
+}
+
 # The main window active, in X's eyes and Windows', with the focus on "色の選択".
 focus_on_button() {
-    wait_for 'active_window_is "$APP_WINDOW"' "the window to be active"
+    poll 'x_focus_on "$APP_WINDOW"' 5 || fail "the window $APP_WINDOW is not active: $(focus_report)"
     expect_focus "Button 色の選択"
 }
 
@@ -38,16 +47,19 @@ dialog_on() {
     }
     poll dialog_placed 10 || fail "the dialog (outer ${width}x$height) at $x,$y, not at $wanted on $monitor"
     echo "  dialog outer ${width}x$height at $x,$y"
-    # Its X window active and Windows' focus on a control of its own; no
-    # focused control at all, as while the activation moves, does not count.
+    # Its X window active with X's input focus, and Windows' focus on a control
+    # of its own; no focused control at all, as while the activation moves,
+    # does not count.
     dialog_active() {
-        local focus
-        [[ "$(xdotool getactivewindow getwindowname 2>/dev/null)" == "$dialog" ]] &&
+        local focus window
+        window=$(xdotool getactivewindow 2>/dev/null) &&
+            [[ "$(xdotool getwindowname "$window" 2>/dev/null)" == "$dialog" ]] && x_focus_on "$window" &&
             focus=$(wintool focus 2>/dev/null) && [[ $focus != "Button 色の選択" ]]
     }
-    wait_for dialog_active "the dialog to be active"
+    poll dialog_active 5 || fail "the dialog is not active: $(focus_report)"
     xdotool key Escape
-    wait_until '! xdotool search --onlyvisible --name "^$dialog\$" >/dev/null' 20 "the dialog to close"
+    poll '! xdotool search --onlyvisible --name "^$dialog\$" >/dev/null' 20 ||
+        fail "the dialog still open 20 s after Escape: $(focus_report)"
     focus_on_button
 }
 
