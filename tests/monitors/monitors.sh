@@ -102,7 +102,9 @@ on_monitor() {
 # In each layout, on a mutter of its own stopped at the end of its subshell:
 # the program opens centred on the primary; "色の選択" opens the dialog there,
 # on the second monitor once the window is moved there, and on the primary
-# again once it is moved back; Alt+Q ends the program with status 0.
+# again once it is moved back; Alt+Q ends the program with status 0. Each
+# layer's dialog_on and move_to type only into a window that has the focus,
+# and leave the focus back in the main window: a key typed before is lost.
 walk_layouts() {
     local layout
     for layout in "${MONITOR_LAYOUTS[@]}"; do
@@ -119,11 +121,12 @@ walk_layout() {
     echo "$name: primary $PRIMARY, second $SECOND (width height x y, as X has them)"
     start_centred
     # From the field to "色の選択"; once the dialog is closed the focus is back there.
-    dialog_on "$PRIMARY" Tab Tab Tab Tab space
+    xdotool key Tab Tab Tab Tab
+    dialog_on "$PRIMARY"
     move_to "$SECOND"
-    dialog_on "$SECOND" space
+    dialog_on "$SECOND"
     move_to "$PRIMARY"
-    dialog_on "$PRIMARY" space
+    dialog_on "$PRIMARY"
     xdotool key alt+q
     expect_exit_zero
 }

@@ -15,11 +15,12 @@ outer_corner() {
     echo "$x,$y"
 }
 
-# "色の選択" pressed with the keys $@ opens the dialog on monitor "$1" by the rule.
+# "色の選択" pressed with Space opens the dialog on monitor "$1" by the rule;
+# Escape closes it, and the window is active again.
 dialog_on() {
     local monitor=$1 dialog width height x y wanted
-    shift
-    xdotool key "$@"
+    wait_until 'active_window_is "$APP_WINDOW"' 20 "the window to be active"
+    xdotool key space
     dialog=$(wait_own_window 色を選択)
     [[ -n $dialog ]] || fail "no color dialog"
     dialog_placed() {
@@ -29,8 +30,10 @@ dialog_on() {
     }
     poll dialog_placed 10 || fail "the dialog (outer ${width}x$height) at $x,$y, not at $wanted on $monitor"
     echo "  dialog outer ${width}x$height at $x,$y"
+    wait_until 'active_window_is "$dialog"' 20 "the dialog to be active"
     xdotool key Escape
     wait_until '[[ -z "$(own_windows 色を選択)" ]]' 20 "the dialog to close"
+    wait_until 'active_window_is "$APP_WINDOW"' 20 "the window to be active again"
 }
 
 # The main window moved with its outer corner inside monitor "$1".

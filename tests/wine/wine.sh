@@ -111,10 +111,11 @@ start_windows_program() {
 }
 
 # The program's X window named "Tavrello" that is more than a placeholder
-# pixel; fails while there is none.
+# pixel; fails while there is none. Both conditions (--all): alone, the name
+# also finds the frame that mutter 48's frames client names after the window.
 main_x_window() {
     local id
-    for id in $(xdotool search --onlyvisible --pid "$APP_PID" --name '^Tavrello$' 2>/dev/null); do
+    for id in $(xdotool search --all --onlyvisible --pid "$APP_PID" --name '^Tavrello$' 2>/dev/null); do
         [[ "$(xdotool getwindowname "$id" 2>/dev/null)" == Tavrello ]] || continue
         xwininfo -id "$id" 2>/dev/null | awk '/Width:/ {w=$2} END {exit !(w > 1)}' || continue
         echo "$id"

@@ -31,6 +31,37 @@ namespace {
 
 constexpr wchar_t kApplicationClass[] = L"TavrelloApplication";
 
+bool TakesActivation(HWND window) {
+    return window && IsWindowVisible(window) && IsWindowEnabled(window);
+}
+
+// The window that takes over when the application window is activated: the
+// form, or, while a modal dialog has the form disabled, that dialog, which
+// the form owns rather than the application window.
+HWND ActivationTarget(HWND window) {
+    const HWND popup = GetLastActivePopup(window);
+    if (popup != window && TakesActivation(popup))
+        return popup;
+    if (!Application || !Application->MainForm())
+        return nullptr;
+    struct TSearch {
+        HWND owner, found;
+    } search{Application->MainForm()->Handle(), nullptr};
+    if (IsWindowEnabled(search.owner))
+        return search.owner;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND candidate, LPARAM data) -> BOOL {
+            auto *search = reinterpret_cast<TSearch *>(data);
+            if (GetWindow(candidate, GW_OWNER) != search->owner || !TakesActivation(candidate))
+                return TRUE;
+            search->found = candidate;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 LRESULT CALLBACK ApplicationWindow(HWND window, UINT message, WPARAM wParam,
                                    LPARAM lParam) noexcept {
     switch (message) {
@@ -39,14 +70,12 @@ LRESULT CALLBACK ApplicationWindow(HWND window, UINT message, WPARAM wParam,
             Application->MainForm()->Close();
         return 0;
     case WM_ACTIVATE:
-        // Activated from the taskbar: the form (or its open dialog) takes over.
+        // Activated from the taskbar, or otherwise while the color dialog is
+        // open: the form or its dialog takes over, so that the keys go where
+        // the user sees the focus.
         if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) {
-            const HWND popup = GetLastActivePopup(window);
-            if (popup && popup != window && IsWindowVisible(popup) && IsWindowEnabled(popup))
-                SetActiveWindow(popup);
-            else if (Application && Application->MainForm() &&
-                     IsWindowEnabled(Application->MainForm()->Handle()))
-                SetActiveWindow(Application->MainForm()->Handle());
+            if (const HWND target = ActivationTarget(window))
+                SetActiveWindow(target);
         }
         return 0;
     default:
