@@ -4,7 +4,8 @@
 # plain Qt window's drawn natively at that scale.
 # Usage: scaling.sh DESKTOP SCALE PROGRAM PLAIN_WINDOW ARTIFACT_DIR
 #   DESKTOP: mutter (GNOME's fractional scaling: a logical layout, whose scale
-#            mutter applies to X windows by stretching them),
+#            mutter applies to X windows by stretching them; mutter 50 has
+#            XWayland draw at the scale rounded up and shrinks them),
 #            mutter-integer (GNOME's integer scaling, the default upstream
 #            and in Debian 12: X at the screen's pixels, told its density as
 #            GNOME's settings daemon tells it), sway
@@ -46,9 +47,9 @@ start_scaled_mutter() {
     local applied layout
     read -r applied layout <<<"$(python3 "$(dirname "$0")/mutter-scale.py" "$scale")" ||
         fail "mutter's display configuration refused scale $scale"
-    # Mutter 50 knows only the logical layout; there XWayland scales itself
-    # by the scale rounded up, so that an integer scale still leaves X at the
-    # monitor's pixels.
+    # Mutter 50 lays out logically by default, at integer scales too; there
+    # XWayland scales itself, so that an integer scale still leaves X at the
+    # monitor's pixels (checked below).
     [[ $desktop == mutter && $layout != logical ]] && fail "mutter's layout is $layout, not logical"
     # Where mutter has the setting (mutter 50), XWayland draws its screen at a
     # whole scale, by default the monitor's rounded up, and mutter shrinks X
