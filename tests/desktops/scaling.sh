@@ -4,7 +4,8 @@
 # plain Qt window's drawn natively at that scale.
 # Usage: scaling.sh DESKTOP SCALE PROGRAM PLAIN_WINDOW ARTIFACT_DIR
 #   DESKTOP: mutter (GNOME's fractional scaling: a logical layout, whose scale
-#            mutter applies to X windows by stretching them),
+#            mutter applies to X windows by stretching them; mutter 50 has
+#            XWayland draw at the scale rounded up and shrinks them),
 #            mutter-integer (GNOME's integer scaling, the default upstream
 #            and in Debian 12: X at the screen's pixels, told its density as
 #            GNOME's settings daemon tells it), sway
@@ -16,6 +17,9 @@ mkdir -p "$artifacts"
 # mutter-remote.py and mutter-scale.py need the system's Python, which has gi.
 export PATH=/usr/bin:$PATH
 SCREEN_W=1920 SCREEN_H=1200
+# 1.75 of 1920 x 1200 is no whole logical size: mutter 50 offers no such
+# scale there, older mutter a near one. Of 1680 x 1050 it is 960 x 600.
+[[ $scale == 1.75 ]] && SCREEN_W=1792 SCREEN_H=1120
 shot_name=$artifacts/scaling-$desktop-$scale
 
 # Stopped by a signal, headless mutter can leave its XWayland to init, which
@@ -43,19 +47,29 @@ start_scaled_mutter() {
     local applied layout
     read -r applied layout <<<"$(python3 "$(dirname "$0")/mutter-scale.py" "$scale")" ||
         fail "mutter's display configuration refused scale $scale"
-    local wanted=physical
-    [[ $desktop == mutter ]] && wanted=logical
-    [[ $layout == "$wanted" ]] || fail "mutter's layout is $layout, not $wanted"
+    # Mutter 50 lays out logically by default, at integer scales too; there
+    # XWayland scales itself, so that an integer scale still leaves X at the
+    # monitor's pixels (checked below).
+    [[ $desktop == mutter && $layout != logical ]] && fail "mutter's layout is $layout, not logical"
+    # Where mutter has the setting (mutter 50), XWayland draws its screen at a
+    # whole scale, by default the monitor's rounded up, and mutter shrinks X
+    # windows by it; elsewhere mutter stretches them from the logical size.
+    local set
+    X_SCALE=1
+    if [[ $layout == logical ]] && set=$(gsettings get org.gnome.mutter.wayland xwayland-scaling-factor 2>/dev/null); then
+        X_SCALE=$(awk -v set="$set" -v s="$applied" 'BEGIN {
+            n = int(set + 0.5); if (n < 1) { n = int(s); if (n < s) n++ } print n }')
+    fi
     X_EXPECTED=${SCREEN_W}x$SCREEN_H
-    [[ $layout == logical ]] && X_EXPECTED=$(awk -v s="$applied" -v w=$SCREEN_W -v h=$SCREEN_H \
-        'BEGIN {printf "%dx%d", int(w / s + 0.5), int(h / s + 0.5)}')
+    [[ $layout == logical ]] && X_EXPECTED=$(awk -v s="$applied" -v n="$X_SCALE" -v w=$SCREEN_W -v h=$SCREEN_H \
+        'BEGIN {printf "%dx%d", n * int(w / s + 0.5), n * int(h / s + 0.5)}')
+    echo "mutter $(mutter --version | head -n1 | awk '{print $2}'): scale $applied, $layout layout"
     # The screen is cast as it stands once scaled: a reconfigured monitor ends its cast.
     start_mutter_remote
-    echo "mutter $(mutter --version | head -n1 | awk '{print $2}'): scale $applied, $layout layout"
 }
 
 start_sway() {
-    KIND=sway
+    KIND=sway X_SCALE=1
     start_bus
     # Sway refuses to run as root: there, it runs as nobody, in a folder of
     # its own that the program and grim reach as root.
@@ -99,10 +113,14 @@ esac
 # The X screen that XWayland settles at once the scale is applied.
 x_screen() { xdpyinfo 2>/dev/null | awk '/dimensions:/ {print $2}'; }
 wait_until '[[ "$(x_screen)" == "$X_EXPECTED" ]]' 20 "XWayland's screen at $X_EXPECTED (now $(x_screen))"
+# Integer scaling leaves X at the monitor's pixels, whether by a physical
+# layout or by XWayland's own scaling.
+[[ $desktop == mutter-integer && "$(x_screen)" != "${SCREEN_W}x$SCREEN_H" ]] &&
+    fail "XWayland's screen is $(x_screen) under integer scaling, not the monitor's ${SCREEN_W}x$SCREEN_H"
 # GNOME's settings daemon tells X programs the density of an integer scale.
 [[ $desktop == mutter-integer ]] &&
     echo "Xft.dpi: $(awk -v s="$scale" 'BEGIN {print int(96 * s)}')" | xrdb -merge
-echo "XWayland's screen: $(x_screen)"
+echo "XWayland's screen: $(x_screen), scaled by XWayland by $X_SCALE"
 
 picture() {
     case $KIND in
@@ -111,13 +129,10 @@ picture() {
     esac
 }
 
-# The region of picture $1 that holds the navy hint lines: "WxH+X+Y". Looked
-# for in the lower part of the window (found by its face color: the commonest
-# light one, which the platform theme chooses), where they are the only navy:
-# not on the desktop's background, nor in the title bar's icon. Navy, and its
-# blend with the face, has red as green and more blue.
-hint_region() {
-    local face window box
+# The window's face in picture $1, "W H X Y": the area of its face color (the
+# commonest light one, which the platform theme chooses).
+window_box() {
+    local face window
     face=$(convert "$1" -depth 8 -format %c histogram:info:- | awk '
         match($0, /#[0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f]/) {
             hex = substr($0, RSTART, 7); light = 0
@@ -128,8 +143,21 @@ hint_region() {
         -format '%w %h %X %Y' info: 2>/dev/null | tail -n1)
     local ww wh wx wy
     read -r ww wh wx wy <<<"$window"
-    [[ $wy =~ ^\+[0-9]+$ ]] && ((ww > 200 && wh > 150)) || return 1
-    wx=$((wx - 1)) wy=$((wy - 1 + wh * 11 / 20)) wh=$((wh * 9 / 20))
+    [[ $wy =~ ^\+[0-9]+$ ]] && ((ww > 50 && wh > 40)) || return 1
+    echo "$ww $wh $((wx - 1)) $((wy - 1))"
+}
+
+# The region of picture $1 that holds the navy hint lines: "WxH+X+Y". Looked
+# for in the lower part of the window (found by its face color: the commonest
+# light one, which the platform theme chooses), where they are the only navy:
+# not on the desktop's background, nor in the title bar's icon. Navy, and its
+# blend with the face, has red as green and more blue.
+hint_region() {
+    local window ww wh wx wy box
+    window=$(window_box "$1") || return 1
+    read -r ww wh wx wy <<<"$window"
+    ((ww > 200 && wh > 150)) || return 1
+    wy=$((wy + wh * 11 / 20)) wh=$((wh * 9 / 20))
     box=$(convert "$1" -crop "${ww}x$wh+$wx+$wy" +repage -fx '(abs(r-g) < 0.06 && b-g > 0.25) ? 0 : 1' \
         -bordercolor white -border 1 -trim -format '%w %h %X %Y' info: 2>/dev/null | tail -n1)
     local w h x y
@@ -273,6 +301,7 @@ fi
 # Its text against a plain Qt window's, drawn natively at the same scale.
 shoot chosen "$program"
 chosen=$CRISP chosen_region=$REGION
+read -r chosen_width _ <<<"$(window_box "$SESSION/shots/chosen.png")"
 # The same choice on every start.
 if grep -q 'wl_display@1.get_registry' <(wayland_trace); then
     [[ -z $x_path_expected ]] || fail "went to Wayland on its second start"
@@ -286,7 +315,25 @@ stop_program
 echo "crispness: the program $chosen (hint lines $chosen_region), a plain native Qt window $plain_crisp"
 awk -v a="$chosen" -v b="$plain_crisp" 'BEGIN {exit !(a >= 0.9 * b)}' ||
     fail "the program's text ($chosen) is less crisp than a plain native Qt window's ($plain_crisp)"
-if [[ -z $x_path_expected ]]; then
+if [[ -z $x_path_expected ]] && ((X_SCALE > 1)); then
+    # XWayland drawing its screen at a whole scale above the output's, mutter
+    # shrinks X windows: the X path, asked for, is drawn at half the size,
+    # too small to measure its text.
+    QT_QPA_PLATFORM=xcb start_program "$program"
+    wait_x_window
+    x_drawn() {
+        local box
+        picture "$SESSION/shots/x.png" && box=$(window_box "$SESSION/shots/x.png") || return 1
+        read -r x_width _ <<<"$box"
+    }
+    wait_until x_drawn 20 "the X window in a picture"
+    sleep 1
+    x_drawn || fail "no X window in the picture"
+    stop_program
+    echo "width of the X path asked for: $x_width, of the chosen path: $chosen_width"
+    ((x_width * 10 < chosen_width * 8)) ||
+        fail "the X window ($x_width wide) is not shrunk against the chosen one ($chosen_width)"
+elif [[ -z $x_path_expected ]]; then
     # The measure tells a stretched window: the X path, asked for, is blurred here.
     QT_QPA_PLATFORM=xcb shoot x "$program"
     stop_program
