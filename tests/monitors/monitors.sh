@@ -21,14 +21,25 @@ start_monitors() {
     local a_size=$1 a_at=$2 b_size=$3 b_at=$4 ready
     launch_session_bus
     export DBUS_SESSION_BUS_ADDRESS=$BUS_ADDRESS
-    ready=$(mktemp -u -p "$TEST_TMP" mutter.XXXXXX)
-    # Started by mutter once its X server is up; it keeps mutter running.
-    env XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_TYPE=wayland mutter --headless --wayland \
-        --wayland-display="wayland-$BASHPID" --virtual-monitor "$a_size" --virtual-monitor "$b_size" \
-        -- sh -c 'printf "%s %s %s\n" "${DISPLAY:--}" "${XAUTHORITY:--}" $$ >"$0.tmp"; mv "$0.tmp" "$0"; exec sleep 100000' \
-        "$ready" >"$ready.log" 2>&1 &
-    STARTED+=($!)
-    poll '[[ -s "$ready" ]]' 30 || { cat "$ready.log" >&2; fail "timed out after 30 s waiting for mutter"; }
+    local mutter attempt
+    # Mutter 43 has crashed now and then as it starts, on a busy machine,
+    # before its session command: such a start is tried once more.
+    for attempt in 1 2; do
+        ready=$(mktemp -u -p "$TEST_TMP" mutter.XXXXXX)
+        # Started by mutter once its X server is up; it keeps mutter running.
+        env XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_TYPE=wayland mutter --headless --wayland \
+            --wayland-display="wayland-$BASHPID-$attempt" --virtual-monitor "$a_size" --virtual-monitor "$b_size" \
+            -- sh -c 'printf "%s %s %s\n" "${DISPLAY:--}" "${XAUTHORITY:--}" $$ >"$0.tmp"; mv "$0.tmp" "$0"; exec sleep 100000' \
+            "$ready" >"$ready.log" 2>&1 &
+        mutter=$!
+        STARTED+=("$mutter")
+        poll '[[ -s "$ready" ]] || ! running "$mutter"' 30 ||
+            { cat "$ready.log" >&2; fail "timed out after 30 s waiting for mutter"; }
+        [[ -s "$ready" ]] && break
+        echo "mutter ended as it started:" >&2
+        cat "$ready.log" >&2
+    done
+    [[ -s "$ready" ]] || fail "mutter ended twice as it started"
     local display xauthority helper
     read -r display xauthority helper <"$ready"
     STARTED+=("$helper")
