@@ -114,7 +114,7 @@ on_monitor() {
 # the program opens centred on the primary; "色の選択" opens the dialog there,
 # on the second monitor once the window is moved there, and on the primary
 # again once it is moved back; Alt+Q ends the program with status 0. Each
-# layer's dialog_on and move_to type only into a window that has the focus,
+# layout's dialog_on and move_to type only into a window that has the focus,
 # and leave the focus back in the main window: a key typed before is lost.
 walk_layouts() {
     local layout
