@@ -9,6 +9,7 @@
 # nested in an Xvfb where it still can (up to 48), else headless.
 
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/xserver.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/mutter.sh"
 
 export LANG=C.UTF-8
 unset DISPLAY XAUTHORITY DBUS_SESSION_BUS_ADDRESS
@@ -41,12 +42,21 @@ start_mutter_remote() {
     mkfifo "$SESSION/remote.in" "$SESSION/remote.out"
     python3 "$(dirname "${BASH_SOURCE[0]}")/mutter-remote.py" <"$SESSION/remote.in" \
         >"$SESSION/remote.out" 2>"$SESSION/remote.log" &
-    STARTED+=($!)
+    REMOTE_PID=$!
+    STARTED+=("$REMOTE_PID")
+    at_exit stop_mutter_remote
     exec {REMOTE_IN}>"$SESSION/remote.in" {REMOTE_OUT}<"$SESSION/remote.out"
     local reply
     read -r -t 60 reply <&$REMOTE_OUT || true
     [[ $reply =~ ^node\ ([0-9]+)$ ]] ||
         fail "no screen cast from mutter: '$reply' $(cat "$SESSION/remote.log" "$SESSION/wireplumber.log")"
+}
+
+# Ends mutter-remote.py through its input, before mutter: then mutter has
+# no cast to close as it quits.
+stop_mutter_remote() {
+    exec {REMOTE_IN}>&-
+    poll '! running "$REMOTE_PID"' 10 || true
 }
 
 # Sends one command to mutter-remote.py and waits for it to be done.
@@ -57,53 +67,14 @@ remote() {
     [[ $reply == ok ]] || fail "mutter's remote desktop: '$*': '$reply' $(cat "$SESSION/remote.log")"
 }
 
-# Ends nested mutter $1 before the Xvfb it draws on goes: stopped together,
-# mutter can be caught mid-frame putting its picture to the vanished display
-# and spin there for good, deaf to TERM. Ended with its session command $2,
-# it quits by itself; one that does not within the stop time outlives the test.
-stop_nested_mutter() {
-    local mutter=$1
-    kill "$2" 2>/dev/null || true
-    poll '! running "$mutter"' "${TAVRELLO_TEST_STOP_SECONDS:-20}" || kill_outliver "$mutter"
-}
-
-# Starts mutter as a Wayland compositor ([NAME=VALUE...] OPTION...: its
-# environment and options), with a helper as its session command that it
-# starts once ready: the helper tells the displays mutter offers and keeps it
-# running until the test ends. Sets WAYLAND_DISPLAY, and DISPLAY and
-# XAUTHORITY unless --no-x11 is among the options; MUTTER_PID, MUTTER_HELPER.
-start_mutter() {
-    # X servers keep their sockets in /tmp/.X11-unix, which a system makes at
-    # boot; missing (a bare container), mutter 48 makes it with the umask's
-    # mode and then refuses it as not writable for all.
-    if [[ "$(stat -c %a /tmp/.X11-unix 2>/dev/null)" != 1777 ]]; then
-        mkdir -p /tmp/.X11-unix && chmod 1777 /tmp/.X11-unix ||
-            fail "/tmp/.X11-unix is not writable for all, and cannot be made so: $(ls -ld /tmp/.X11-unix)"
-    fi
-    # Keys come through its remote desktop or its Xvfb, whose press and
-    # release a loaded machine holds apart for longer than the repeat delay:
-    # the program would see the key repeated. The settings are the test's own.
+# Mutter for a desktop test. Keys come through its remote desktop or its
+# Xvfb, whose press and release a loaded machine holds apart for longer than
+# the repeat delay: the program would see the key repeated. The settings are
+# the test's own.
+start_desktop_mutter() {
     export GSETTINGS_BACKEND=keyfile
     gsettings set org.gnome.desktop.peripherals.keyboard repeat false
-    local environment=()
-    while [[ ${1:-} =~ ^[A-Z_][A-Z0-9_]*= ]]; do
-        environment+=("$1")
-        shift
-    done
-    local helper='printf "%s %s %s\n" "${DISPLAY:--}" "${XAUTHORITY:--}" $$ >"$0.tmp"; mv "$0.tmp" "$0"; exec sleep 100000'
-    env "${environment[@]}" mutter "$@" --wayland --wayland-display=wayland-test \
-        -- sh -c "$helper" "$SESSION/mutter.ready" >"$SESSION/mutter.log" 2>&1 &
-    MUTTER_PID=$!
-    STARTED+=("$MUTTER_PID")
-    poll '[[ -s "$SESSION/mutter.ready" ]]' 30 ||
-        { cat "$SESSION/mutter.log" >&2; fail "timed out after 30s waiting for mutter"; }
-    local display xauthority
-    read -r display xauthority MUTTER_HELPER <"$SESSION/mutter.ready"
-    STARTED+=("$MUTTER_HELPER")
-    export WAYLAND_DISPLAY=wayland-test
-    [[ " $* " == *" --no-x11 "* ]] && return
-    [[ $display != - ]] || { cat "$SESSION/mutter.log" >&2; fail "mutter offers no X display"; }
-    export DISPLAY=$display XAUTHORITY=$xauthority
+    start_mutter "$@"
 }
 
 # The color dialog on Wayland, once it has the keyboard: sets DIALOG (its
@@ -150,8 +121,7 @@ start_desktop() {
             start_pipewire
             mode=(--headless --virtual-monitor "${SCREEN_W}x${SCREEN_H}")
         fi
-        start_mutter "${environment[@]}" "${mode[@]}" "${x11[@]}"
-        [[ -n $MUTTER_HEADLESS ]] || at_exit "stop_nested_mutter $MUTTER_PID $MUTTER_HELPER"
+        start_desktop_mutter "${environment[@]}" "${mode[@]}" "${x11[@]}"
         [[ -z $MUTTER_HEADLESS ]] || start_mutter_remote
         ;;
     weston-xwayland)

@@ -12,7 +12,7 @@ line on stdin and answers each with "ok" or "error: ..." once it is done:
 The cast is read all along and its latest frame kept, which is the screen as
 it stands: a reader started for each picture spent 1 to 4 s connecting to
 the stream before its first frame, and the tests' polls take many pictures.
-The sessions last as long as this process: mutter ends them with it.
+The sessions end when stdin closes, or with the process.
 """
 import os
 import struct
@@ -56,6 +56,9 @@ class Frames:
         self.latest = None
         if self.pipeline.set_state(Gst.State.PLAYING) == Gst.StateChangeReturn.FAILURE:
             sys.exit("the screen cast's reader did not start")
+
+    def stop(self):
+        self.pipeline.set_state(Gst.State.NULL)
 
     def error(self):
         message = self.pipeline.get_bus().pop_filtered(Gst.MessageType.ERROR)
@@ -163,6 +166,10 @@ def main():
             print("ok", flush=True)
         except (ValueError, GLib.Error, OSError) as error:
             print(f"error: {error}", flush=True)
+    # Its input closed: the reader stopped before the sessions, and those
+    # before the interpreter goes, which a cast still streaming crashed.
+    frames.stop()
+    call(desktop, "Stop")
 
 
 if __name__ == "__main__":

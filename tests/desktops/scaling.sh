@@ -22,15 +22,6 @@ SCREEN_W=1920 SCREEN_H=1200
 [[ $scale == 1.75 ]] && SCREEN_W=1792 SCREEN_H=1120
 shot_name=$artifacts/scaling-$desktop-$scale
 
-# Stopped by a signal, headless mutter can leave its XWayland to init, which
-# may be slow to collect it; ended first, XWayland is collected by mutter.
-stop_xwayland_of() {
-    local xwayland
-    xwayland=$(pgrep -P "$1" -x Xwayland) || return 0
-    kill "$xwayland"
-    poll '[[ ! -e /proc/$xwayland ]]' "${TAVRELLO_TEST_STOP_SECONDS:-20}" || kill_outliver "$xwayland"
-}
-
 start_scaled_mutter() {
     KIND=mutter-xwayland MUTTER_HEADLESS=1
     export XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_TYPE=wayland GSETTINGS_BACKEND=keyfile
@@ -42,8 +33,7 @@ start_scaled_mutter() {
     [[ $desktop == mutter-integer ]] && features="[]"
     gsettings set org.gnome.mutter experimental-features "$features"
     start_pipewire
-    start_mutter --headless --virtual-monitor "${SCREEN_W}x$SCREEN_H"
-    at_exit "stop_xwayland_of $MUTTER_PID"
+    start_desktop_mutter --headless --virtual-monitor "${SCREEN_W}x$SCREEN_H"
     local applied layout
     read -r applied layout <<<"$(python3 "$(dirname "$0")/mutter-scale.py" "$scale")" ||
         fail "mutter's display configuration refused scale $scale"
@@ -66,6 +56,15 @@ start_scaled_mutter() {
     echo "mutter $(mutter --version | head -n1 | awk '{print $2}'): scale $applied, $layout layout"
     # The screen is cast as it stands once scaled: a reconfigured monitor ends its cast.
     start_mutter_remote
+}
+
+# Stopped by a signal, sway can leave its XWayland to init, which may be
+# slow to collect it; ended first, XWayland is collected by sway.
+stop_xwayland_of() {
+    local xwayland
+    xwayland=$(pgrep -P "$1" -x Xwayland) || return 0
+    kill "$xwayland"
+    poll '[[ ! -e /proc/$xwayland ]]' "${TAVRELLO_TEST_STOP_SECONDS:-20}" || kill_outliver "$xwayland"
 }
 
 start_sway() {

@@ -7,6 +7,8 @@
 # X,Y of its corner in the desktop; A is the primary. Mutter keeps the desktop's
 # corner at 0,0, so a monitor left of or above the primary puts the primary
 # elsewhere (and, on Windows, at negative coordinates).
+
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/mutter.sh"
 MONITOR_LAYOUTS=(
     "right 1280x1024 0,0 1280x1024 1280,0"
     "left 1280x1024 1280,0 1280x1024 0,0"
@@ -18,33 +20,14 @@ MONITOR_LAYOUTS=(
 # session bus of its own: sets DISPLAY, XAUTHORITY and DBUS_SESSION_BUS_ADDRESS,
 # and PRIMARY and SECOND to the monitors as X sees them ("WIDTH HEIGHT X Y").
 start_monitors() {
-    local a_size=$1 a_at=$2 b_size=$3 b_at=$4 ready
+    local a_size=$1 a_at=$2 b_size=$3 b_at=$4
     launch_session_bus
     export DBUS_SESSION_BUS_ADDRESS=$BUS_ADDRESS
-    local mutter attempt
-    # Mutter 43 has crashed now and then as it starts, on a busy machine,
-    # before its session command: such a start is tried once more.
-    for attempt in 1 2; do
-        ready=$(mktemp -u -p "$TEST_TMP" mutter.XXXXXX)
-        # Started by mutter once its X server is up; it keeps mutter running.
-        env XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_TYPE=wayland mutter --headless --wayland \
-            --wayland-display="wayland-$BASHPID-$attempt" --virtual-monitor "$a_size" --virtual-monitor "$b_size" \
-            -- sh -c 'printf "%s %s %s\n" "${DISPLAY:--}" "${XAUTHORITY:--}" $$ >"$0.tmp"; mv "$0.tmp" "$0"; exec sleep 100000' \
-            "$ready" >"$ready.log" 2>&1 &
-        mutter=$!
-        STARTED+=("$mutter")
-        poll '[[ -s "$ready" ]] || ! running "$mutter"' 30 ||
-            { cat "$ready.log" >&2; fail "timed out after 30 s waiting for mutter"; }
-        [[ -s "$ready" ]] && break
-        echo "mutter ended as it started:" >&2
-        cat "$ready.log" >&2
-    done
-    [[ -s "$ready" ]] || fail "mutter ended twice as it started"
-    local display xauthority helper
-    read -r display xauthority helper <"$ready"
-    STARTED+=("$helper")
-    [[ $display != - ]] || { cat "$ready.log" >&2; fail "mutter offers no X display"; }
-    export DISPLAY=$display XAUTHORITY=$xauthority
+    start_mutter XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_TYPE=wayland --headless \
+        --virtual-monitor "$a_size" --virtual-monitor "$b_size"
+    # The program is given X alone: where it puts its windows, which only X
+    # lets it do, is what is tested.
+    unset WAYLAND_DISPLAY
     lay_out_monitors "$a_at" "$b_at"
     local wanted_primary="${a_size/x/ } ${a_at/,/ }" wanted_second="${b_size/x/ } ${b_at/,/ }"
     poll 'read_monitors && [[ "$PRIMARY" == "$wanted_primary" && "$SECOND" == "$wanted_second" ]]' 10 ||
