@@ -44,8 +44,8 @@ start_mutter_remote() {
         >"$SESSION/remote.out" 2>"$SESSION/remote.log" &
     REMOTE_PID=$!
     STARTED+=("$REMOTE_PID")
-    at_exit stop_mutter_remote
     exec {REMOTE_IN}>"$SESSION/remote.in" {REMOTE_OUT}<"$SESSION/remote.out"
+    at_exit stop_mutter_remote
     local reply
     read -r -t 60 reply <&$REMOTE_OUT || true
     [[ $reply =~ ^node\ ([0-9]+)$ ]] ||
