@@ -5,8 +5,8 @@
 # Starts mutter ([NAME=VALUE...] OPTION...: its environment and options), with
 # a helper as its session command that it starts once ready: the helper tells
 # the displays mutter offers and keeps it running. Sets WAYLAND_DISPLAY, and
-# DISPLAY and XAUTHORITY unless --no-x11 is among the options; MUTTER_PID,
-# MUTTER_LOG. When the test ends, mutter is ended through the helper.
+# DISPLAY and XAUTHORITY unless --no-x11 is among the options. When the test
+# ends, mutter is ended through the helper.
 start_mutter() {
     # X servers keep their sockets in /tmp/.X11-unix, which a system makes at
     # boot; missing (a bare container), mutter 48 makes it with the umask's
@@ -21,30 +21,30 @@ start_mutter() {
         shift
     done
     local helper='printf "%s %s %s\n" "${DISPLAY:--}" "${XAUTHORITY:--}" $$ >"$0.tmp"; mv "$0.tmp" "$0"; exec sleep 100000'
-    local ready attempt wayland
+    local ready log mutter attempt wayland
     # Mutter 43 has crashed now and then as it starts, on a busy machine,
     # before its session command: such a start is tried once more.
     for attempt in 1 2; do
         ready=$(mktemp -u -p "$TEST_TMP" mutter.XXXXXX)
-        MUTTER_LOG=$ready.log wayland=wayland-$BASHPID-$attempt
+        log=$ready.log wayland=wayland-$BASHPID-$attempt
         env "${environment[@]}" mutter "$@" --wayland --wayland-display="$wayland" \
-            -- sh -c "$helper" "$ready" >"$MUTTER_LOG" 2>&1 &
-        MUTTER_PID=$!
-        STARTED+=("$MUTTER_PID")
-        poll '[[ -s "$ready" ]] || ! running "$MUTTER_PID"' 30 ||
-            { cat "$MUTTER_LOG" >&2; fail "timed out after 30 s waiting for mutter"; }
+            -- sh -c "$helper" "$ready" >"$log" 2>&1 &
+        mutter=$!
+        STARTED+=("$mutter")
+        poll '[[ -s "$ready" ]] || ! running "$mutter"' 30 ||
+            { cat "$log" >&2; fail "timed out after 30 s waiting for mutter"; }
         [[ -s "$ready" ]] && break
         echo "mutter ended as it started:" >&2
-        cat "$MUTTER_LOG" >&2
+        cat "$log" >&2
     done
     [[ -s "$ready" ]] || fail "mutter ended twice as it started"
     local display xauthority session
     read -r display xauthority session <"$ready"
     STARTED+=("$session")
-    at_exit "stop_mutter $MUTTER_PID $session"
+    at_exit "stop_mutter $mutter $session"
     export WAYLAND_DISPLAY=$wayland
     [[ " $* " == *" --no-x11 "* ]] && return
-    [[ $display != - ]] || { cat "$MUTTER_LOG" >&2; fail "mutter offers no X display"; }
+    [[ $display != - ]] || { cat "$log" >&2; fail "mutter offers no X display"; }
     export DISPLAY=$display XAUTHORITY=$xauthority
 }
 
