@@ -2,6 +2,7 @@
 
 #include "accessibility.h"
 #include "contrast.h"
+#include "lastframe.h"
 #include "text.h"
 
 #include <QApplication>
@@ -213,7 +214,11 @@ void TEdit::focusOutEvent(QFocusEvent *event) {
 }
 
 void TEdit::contextMenuEvent(QContextMenuEvent *event) {
-    QMenu *menu = createStandardContextMenu();
+    // Qt's own entries, in a menu that closes as the program's windows do.
+    QMenu *standard = createStandardContextMenu();
+    auto *menu = new TClosesAfterItsFrame<QMenu>(this);
+    menu->addActions(standard->actions());
+    standard->setParent(menu, standard->windowFlags()); // it owns the entries
     menu->setAttribute(Qt::WA_DeleteOnClose);
     // Qt's Paste entry would take the clipboard's every line.
     for (QAction *action : menu->actions())

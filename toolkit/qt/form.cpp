@@ -4,6 +4,7 @@
 #include "colordialog.h"
 #include "controls.h"
 #include "frame.h"
+#include "lastframe.h"
 #include "placement.h"
 
 #include <QGuiApplication>
@@ -69,6 +70,8 @@ void TForm::BindByName(const std::map<std::string, TAnyHandler> &handlers) {
 void TForm::setVisible(bool visible) {
     if (visible && outerSize_.isEmpty() && !testAttribute(Qt::WA_WState_Created))
         Place(QMargins()); // the frame is not known yet
+    if (!visible && isVisible())
+        AwaitLastFrame(*this);
     QWidget::setVisible(visible);
 }
 

@@ -1,6 +1,8 @@
 // The last dialog of a kind, kept until the next one is made.
 #pragma once
 
+#include "lastframe.h"
+
 #include <QPointer>
 
 #include <utility>
@@ -32,9 +34,9 @@ public:
     }
 
 private:
-    class Windowless : public Dialog {
+    class Windowless : public TClosesAfterItsFrame<Dialog> {
     public:
-        using Dialog::Dialog;
+        using TClosesAfterItsFrame<Dialog>::TClosesAfterItsFrame;
         void GiveUpWindow() { this->destroy(); }
     };
 

@@ -1,0 +1,164 @@
+// Closing each kind of the program's windows natively on Wayland (under
+// tests/under-wayland.sh) just as the compositor answers the window's last
+// frame. The test holds that answer on Qt's frame-event thread, inside its
+// destroying the answered callback, and closes the window meanwhile: Qt's
+// Wayland client before 6.8 then destroys the callback a second time as the
+// window closes, and libwayland aborts the program.
+#include "testing.h"
+
+#include "colordialog.h"
+#include "formfixture.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTimer>
+#include <QWindow>
+
+#include <wayland-client-core.h>
+
+#include <dlfcn.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <thread>
+
+namespace {
+
+const std::thread::id mainThread = std::this_thread::get_id();
+std::atomic<bool> holdNextAnswer{false};
+std::atomic<bool> holding{false};
+
+// Longer than the compositor takes to answer a frame, shorter than a closing
+// window waits for its answer.
+constexpr std::chrono::milliseconds holdFor{300};
+
+} // namespace
+
+// The executable's own definition comes before libwayland's for every library
+// of the process, Qt's Wayland client among them.
+extern "C" void wl_proxy_destroy(wl_proxy *proxy) {
+    using Destroy = void (*)(wl_proxy *);
+    static const auto destroy = reinterpret_cast<Destroy>(dlsym(RTLD_NEXT, "wl_proxy_destroy"));
+    if (std::this_thread::get_id() != mainThread &&
+        std::strcmp(wl_proxy_get_class(proxy), "wl_callback") == 0 &&
+        holdNextAnswer.exchange(false)) {
+        holding = true;
+        std::this_thread::sleep_for(holdFor);
+        destroy(proxy);
+        holding = false;
+        return;
+    }
+    destroy(proxy);
+}
+
+Q_DECLARE_METATYPE(std::function<void()>)
+
+class TestClosing : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void closesAsItsLastFrameIsAnswered_data();
+    void closesAsItsLastFrameIsAnswered();
+};
+
+namespace {
+
+// Once `window` is on the screen, has it draw a frame and returns once the
+// compositor's answer is held; the window is then the only one drawing.
+bool HoldAnswerOfNextFrame(QWidget &window) {
+    if (!QTest::qWaitForWindowExposed(&window))
+        return false;
+    QTest::qWait(200); // the first frames answered
+    holdNextAnswer = true;
+    window.update();
+    if (QTest::qWaitFor([] { return holding.load(); }, 5000))
+        return true;
+    holdNextAnswer = false;
+    return false;
+}
+
+// Runs a modal dialog for real and closes it with `key` once the answer to its
+// frame is held; `held` tells whether it was.
+std::function<int(QDialog &)> ClosedWhenHeld(Qt::Key key, bool &held) {
+    return [key, &held](QDialog &dialog) {
+        QTimer::singleShot(0, &dialog, [&dialog, key, &held] {
+            held = HoldAnswerOfNextFrame(dialog);
+            QTest::keyClick(&dialog, key);
+        });
+        return dialog.exec();
+    };
+}
+
+// Each case opens a window, holds its frame's answer and closes it as a user
+// does; it returns whether the window got so far.
+using Case = std::function<bool()>;
+
+} // namespace
+
+void TestClosing::initTestCase() {
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("wayland"));
+    QApplication::setCursorFlashTime(0); // a field's caret would draw frames of its own
+}
+
+void TestClosing::closesAsItsLastFrameIsAnswered_data() {
+    QTest::addColumn<Case>("closeWhileAnswered");
+
+    QTest::newRow("main window, closed as the desktop closes it") << Case([] {
+        FixtureForm form("", "");
+        form.show();
+        if (!HoldAnswerOfNextFrame(form))
+            return false;
+        form.close();
+        return !form.isVisible();
+    });
+    QTest::newRow("color dialog, Escape") << Case([] {
+        FixtureForm owner("", "");
+        TColorDialog colors(&owner);
+        bool held = false;
+        ScriptedDialogs dialogs(ClosedWhenHeld(Qt::Key_Escape, held));
+        return !colors.Execute() && held;
+    });
+    QTest::newRow("error box, Enter") << Case([] {
+        FixtureForm form("buttonClick", "editKeyPress");
+        form.Bind();
+        form.failClick = true;
+        bool held = false;
+        ScriptedDialogs dialogs(ClosedWhenHeld(Qt::Key_Return, held));
+        form.button->click();
+        return dialogs.count() == 1 && held;
+    });
+    QTest::newRow("field's context menu, Escape") << Case([] {
+        FixtureForm form("buttonClick", "editKeyPress");
+        form.Bind();
+        form.show();
+        if (!QTest::qWaitForWindowExposed(&form))
+            return false;
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(4, 4),
+                                  form.edit->mapToGlobal(QPoint(4, 4)));
+        QApplication::sendEvent(form.edit, &request);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu || !HoldAnswerOfNextFrame(*menu))
+            return false;
+        const QPointer<QMenu> closing(menu);
+        QTest::keyClick(menu, Qt::Key_Escape);
+        return QTest::qWaitFor([&] { return closing.isNull(); });
+    });
+}
+
+void TestClosing::closesAsItsLastFrameIsAnswered() {
+    QFETCH(Case, closeWhileAnswered);
+    QVERIFY(closeWhileAnswered());
+    // The held answer is let go, its callback destroyed, and the program still
+    // runs: a second destroy would have been the window's as it closed.
+    QTRY_VERIFY(!holding);
+    QTest::qWait(100);
+}
+
+TAVRELLO_TEST_MAIN(TestClosing)
+#include "tst_closing.moc"
