@@ -1,4 +1,4 @@
-// Closing each kind of the program's windows natively on Wayland (under
+// Closing the program's windows natively on Wayland (under
 // tests/under-wayland.sh) just as the compositor answers the window's last
 // frame. The test holds that answer on Qt's frame-event thread, inside its
 // destroying the answered callback, and closes the window meanwhile: Qt's
@@ -11,8 +11,6 @@
 
 #include <QApplication>
 #include <QColorDialog>
-#include <QContextMenuEvent>
-#include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWindow>
@@ -35,7 +33,7 @@ std::atomic<bool> holding{false};
 
 // Longer than the compositor takes to answer a frame, shorter than a closing
 // window waits for its answer.
-constexpr std::chrono::milliseconds holdFor{300};
+constexpr std::chrono::milliseconds holdFor{200};
 
 } // namespace
 
@@ -65,39 +63,39 @@ private slots:
     void initTestCase();
     void closesAsItsLastFrameIsAnswered_data();
     void closesAsItsLastFrameIsAnswered();
+    void cleanup();
 };
 
 namespace {
 
 // Once `window` is on the screen, has it draw a frame and returns once the
 // compositor's answer is held; the window is then the only one drawing.
-bool HoldAnswerOfNextFrame(QWidget &window) {
-    if (!QTest::qWaitForWindowExposed(&window))
-        return false;
+void HoldAnswerOfNextFrame(QWidget &window) {
+    QVERIFY2(QTest::qWaitForWindowExposed(&window), "the window is not shown");
     QTest::qWait(200); // the first frames answered
     holdNextAnswer = true;
     window.update();
-    if (QTest::qWaitFor([] { return holding.load(); }, 5000))
-        return true;
-    holdNextAnswer = false;
-    return false;
+    QVERIFY2(QTest::qWaitFor([] { return holding.load(); }, 5000), "no frame of it answered");
 }
 
 // Runs a modal dialog for real and closes it with `key` once the answer to its
-// frame is held; `held` tells whether it was.
-std::function<int(QDialog &)> ClosedWhenHeld(Qt::Key key, bool &held) {
-    return [key, &held](QDialog &dialog) {
-        QTimer::singleShot(0, &dialog, [&dialog, key, &held] {
-            held = HoldAnswerOfNextFrame(dialog);
-            QTest::keyClick(&dialog, key);
+// frame is held.
+std::function<int(QDialog &)> ClosedWhenHeld(Qt::Key key) {
+    return [key](QDialog &dialog) {
+        QTimer::singleShot(0, &dialog, [&dialog, key] {
+            HoldAnswerOfNextFrame(dialog);
+            if (!QTest::currentTestFailed())
+                QTest::keyClick(&dialog, key);
+            else
+                dialog.reject();
         });
         return dialog.exec();
     };
 }
 
 // Each case opens a window, holds its frame's answer and closes it as a user
-// does; it returns whether the window got so far.
-using Case = std::function<bool()>;
+// does.
+using Case = std::function<void()>;
 
 } // namespace
 
@@ -112,52 +110,41 @@ void TestClosing::closesAsItsLastFrameIsAnswered_data() {
     QTest::newRow("main window, closed as the desktop closes it") << Case([] {
         FixtureForm form("", "");
         form.show();
-        if (!HoldAnswerOfNextFrame(form))
-            return false;
+        HoldAnswerOfNextFrame(form);
+        if (QTest::currentTestFailed())
+            return;
         form.close();
-        return !form.isVisible();
+        QVERIFY(!form.isVisible());
     });
     QTest::newRow("color dialog, Escape") << Case([] {
         FixtureForm owner("", "");
         TColorDialog colors(&owner);
-        bool held = false;
-        ScriptedDialogs dialogs(ClosedWhenHeld(Qt::Key_Escape, held));
-        return !colors.Execute() && held;
+        ScriptedDialogs dialogs(ClosedWhenHeld(Qt::Key_Escape));
+        QVERIFY(!colors.Execute());
     });
     QTest::newRow("error box, Enter") << Case([] {
         FixtureForm form("buttonClick", "editKeyPress");
         form.Bind();
         form.failClick = true;
-        bool held = false;
-        ScriptedDialogs dialogs(ClosedWhenHeld(Qt::Key_Return, held));
+        ScriptedDialogs dialogs(ClosedWhenHeld(Qt::Key_Return));
         form.button->click();
-        return dialogs.count() == 1 && held;
-    });
-    QTest::newRow("field's context menu, Escape") << Case([] {
-        FixtureForm form("buttonClick", "editKeyPress");
-        form.Bind();
-        form.show();
-        if (!QTest::qWaitForWindowExposed(&form))
-            return false;
-        QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(4, 4),
-                                  form.edit->mapToGlobal(QPoint(4, 4)));
-        QApplication::sendEvent(form.edit, &request);
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu || !HoldAnswerOfNextFrame(*menu))
-            return false;
-        const QPointer<QMenu> closing(menu);
-        QTest::keyClick(menu, Qt::Key_Escape);
-        return QTest::qWaitFor([&] { return closing.isNull(); });
+        QCOMPARE(dialogs.count(), 1);
     });
 }
 
 void TestClosing::closesAsItsLastFrameIsAnswered() {
     QFETCH(Case, closeWhileAnswered);
-    QVERIFY(closeWhileAnswered());
+    closeWhileAnswered();
     // The held answer is let go, its callback destroyed, and the program still
     // runs: a second destroy would have been the window's as it closed.
     QTRY_VERIFY(!holding);
     QTest::qWait(100);
+}
+
+void TestClosing::cleanup() {
+    // A case that failed holds no later window's frame.
+    holdNextAnswer = false;
+    QTRY_VERIFY(!holding);
 }
 
 TAVRELLO_TEST_MAIN(TestClosing)

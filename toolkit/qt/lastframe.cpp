@@ -16,9 +16,11 @@ bool FrameCallbackRace() {
     return racy;
 }
 
-// Ends `loop` once no frame of the window it watches is awaited: Qt delivers an
-// update request to an exposed window only then, and exposes again a window
-// it had taken as unexposed when its late frame is answered.
+// Ends `loop` once no frame of the window it watches is awaited and Qt's
+// frame-event thread is done with the last: Qt delivers an update request only
+// with no frame awaited, and takes the lock that thread holds to the end of an
+// answer when asked for the next. One request may be answered for an earlier
+// frame while a later one is awaited, so the second answer is the one counted.
 class FrameAnswered : public QObject {
 public:
     FrameAnswered(QWindow &window, QEventLoop &loop) : window_(window), loop_(loop) {
@@ -26,23 +28,24 @@ public:
     }
     ~FrameAnswered() override { window_.removeEventFilter(this); }
 
-    bool answered = false;
+    bool answered() const { return answers_ == 2; }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override {
-        const bool updateRequest = event->type() == QEvent::UpdateRequest;
-        if (updateRequest || (event->type() == QEvent::Expose && window_.isExposed())) {
-            answered = true;
+        if (event->type() != QEvent::UpdateRequest)
+            return false;
+        window_.requestUpdate();
+        if (++answers_ == 2)
             loop_.quit();
-        }
-        // A window on its way out draws nothing more: a frame drawn now would
-        // be one more answer to await.
-        return updateRequest;
+        // A window on its way out draws nothing more on request: a frame drawn
+        // now would be one more answer to await.
+        return true;
     }
 
 private:
     QWindow &window_;
     QEventLoop &loop_;
+    int answers_ = 0;
 };
 
 } // namespace
@@ -50,14 +53,14 @@ private:
 void AwaitLastFrame(QWidget &widget) {
     static bool awaiting = false; // a close that comes while one is awaited
     QWindow *window = widget.windowHandle();
-    if (!FrameCallbackRace() || awaiting || !window || !window->isExposed())
+    if (!FrameCallbackRace() || awaiting || !window)
         return;
     awaiting = true;
     QEventLoop loop;
     FrameAnswered watch(*window, loop);
     QTimer::singleShot(1000, &loop, &QEventLoop::quit);
     window->requestUpdate();
-    if (!watch.answered)
+    if (!watch.answered())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     awaiting = false;
 }

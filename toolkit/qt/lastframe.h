@@ -9,10 +9,10 @@
 // when the compositor answers it: an answer arriving as the window closes
 // (often with the very key that closes it) destroys the callback twice, and
 // libwayland aborts the program. So, there, closing waits, the user's input
-// held back and kept, until no frame of `window` is awaited: a frame the
-// compositor answers (as a visible window's, within a frame or so), or one it
-// has stopped answering for a while (Qt then takes the window as unexposed).
-// At most a second. Does nothing on other window systems or later Qt.
+// held back and kept, until no frame of `window` is awaited: the compositor
+// answers a visible window's within a frame or so; one Qt has taken as
+// unexposed for its slow answer draws a frame more once exposed again. At most
+// a second. Does nothing on other window systems or later Qt.
 void AwaitLastFrame(QWidget &window);
 
 // `Window` whose hiding first awaits its last frame.
