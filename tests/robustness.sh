@@ -32,7 +32,9 @@ for input in "$inputs"/*; do
     swatch_before=$(swatch)
     started=$(date +%s%N)
     xdotool key Tab Tab Tab space # "↑"
-    wait_for box_open "the error box for $name"
+    # A megabyte's box took 4 to 5 s on a loaded machine, longer under the
+    # sanitizers.
+    wait_until box_open 30 "the error box for $name"
     echo "$name: box after $((($(date +%s%N) - started) / 1000000)) ms"
     read -r box_width box_height box_x box_y <<<"$(outer_geometry "$(wait_window "カラーコード変換")")"
     ((box_x >= 0 && box_y >= 0 && box_x + box_width <= 1280 && box_y + box_height <= 1024)) ||
