@@ -49,8 +49,8 @@ start_program() {
     STARTED+=("$APP_PID")
     # Both conditions (--all), not either: a frame another client draws, as
     # mutter 48's does, carries the window's title.
-    APP_WINDOW=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$APP_PID" --name '^Tavrello$' | head -n1) || true
-    [[ -n "$APP_WINDOW" ]] || fail "no window appeared within 20 s"
+    APP_WINDOW=$(search_window --all --onlyvisible --pid "$APP_PID" --name '^Tavrello$') ||
+        fail "no window appeared within 20 s"
     xdotool windowactivate --sync "$APP_WINDOW" >/dev/null 2>&1 || true
     wait_for 'active_window_is "$APP_WINDOW"' "the window to be active"
 }

@@ -34,12 +34,18 @@ start_openbox() {
     poll openbox_up 20 || { cat "$WM_LOG" >&2; fail "openbox did not start"; }
 }
 
+# Waits up to 20 seconds for a window `xdotool search` finds with the arguments
+# given; prints the first. Each try is a search of its own: xdotool ends at an
+# X error, as when a window it is looking at goes away meanwhile.
+search_window() {
+    local id= search=("$@")
+    poll 'id=$(xdotool search "${search[@]}" 2>/dev/null | head -n1); [[ -n "$id" ]]' 20 || return 1
+    echo "$id"
+}
+
 # Waits up to 20 seconds for a visible window titled exactly $1; prints its id.
 wait_window() {
-    local id
-    id=$(timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | head -n1) || true
-    [[ -n "$id" ]] || fail "no window '$1' within 20 s"
-    echo "$id"
+    search_window --onlyvisible --name "^$1\$" || fail "no window '$1' within 20 s"
 }
 
 active_window_is() { [[ "$(xdotool getactivewindow 2>/dev/null)" == "$1" ]]; }
