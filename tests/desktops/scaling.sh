@@ -185,10 +185,11 @@ shoot() {
     shift
     start_program "$@"
     wait_until 'picture "$shot" && REGION=$(hint_region "$shot")' 20 "the hint lines in a picture ($name)"
-    # One more picture, once the window has surely settled at its scale.
+    # One more picture, once the window has surely settled at its scale. A
+    # loaded machine's screen cast has once given a frame without the hint
+    # lines here, so that picture too is taken until it has them.
     sleep 1
-    picture "$shot"
-    REGION=$(hint_region "$shot") || fail "$name: no hint lines in the picture"
+    wait_until 'picture "$shot" && REGION=$(hint_region "$shot")' 10 "the hint lines in a settled picture ($name)"
     CRISP=$(crispness "$shot" "$REGION" "$shot_name-$name.png") || fail "$name: $CRISP"
 }
 
