@@ -10,10 +10,7 @@
 #include "formfixture.h"
 
 #include <QApplication>
-#include <QColorDialog>
-#include <QMessageBox>
 #include <QTimer>
-#include <QWindow>
 
 #include <wayland-client-core.h>
 
@@ -42,16 +39,16 @@ constexpr std::chrono::milliseconds holdFor{200};
 extern "C" void wl_proxy_destroy(wl_proxy *proxy) {
     using Destroy = void (*)(wl_proxy *);
     static const auto destroy = reinterpret_cast<Destroy>(dlsym(RTLD_NEXT, "wl_proxy_destroy"));
-    if (std::this_thread::get_id() != mainThread &&
-        std::strcmp(wl_proxy_get_class(proxy), "wl_callback") == 0 &&
-        holdNextAnswer.exchange(false)) {
+    const bool hold = std::this_thread::get_id() != mainThread &&
+                      std::strcmp(wl_proxy_get_class(proxy), "wl_callback") == 0 &&
+                      holdNextAnswer.exchange(false);
+    if (hold) {
         holding = true;
         std::this_thread::sleep_for(holdFor);
-        destroy(proxy);
-        holding = false;
-        return;
     }
     destroy(proxy);
+    if (hold)
+        holding = false;
 }
 
 Q_DECLARE_METATYPE(std::function<void()>)

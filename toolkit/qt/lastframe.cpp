@@ -28,8 +28,6 @@ public:
     }
     ~FrameAnswered() override { window_.removeEventFilter(this); }
 
-    bool answered() const { return answers_ == 2; }
-
 protected:
     bool eventFilter(QObject *, QEvent *event) override {
         if (event->type() != QEvent::UpdateRequest)
@@ -59,8 +57,7 @@ void AwaitLastFrame(QWidget &widget) {
     QEventLoop loop;
     FrameAnswered watch(*window, loop);
     QTimer::singleShot(1000, &loop, &QEventLoop::quit);
-    window->requestUpdate();
-    if (!watch.answered())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    window->requestUpdate(); // answered from the event loop, never at once
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
     awaiting = false;
 }
